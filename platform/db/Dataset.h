@@ -1,0 +1,270 @@
+#pragma once
+// The dataset: an ordered set of rows with a current record, the states
+// Inactive/Browse/Edit/Insert, events around every operation, client-side
+// sort and filter, locate, bookmarks and master-detail links.
+//
+// Rows are buffered on the client. A SQL dataset reads its rows in portions
+// (fetchRows at a time) as the cursor or a grid needs them, so a list of
+// 100,000 articles opens at once. Operations that need every row (Last,
+// RecordCount, sort) read the rest first.
+//
+// Event handlers refuse an operation with Db::abortOperation(); the
+// operation then returns false and the dataset stays as it was.
+
+#include "DbError.h"
+#include "Field.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Db {
+
+class DataSource;
+class Dataset;
+
+enum class State { Inactive, Browse, Edit, Insert };
+
+enum LocateOption { LocateNone = 0, CaseInsensitive = 1, PartialKey = 2 };
+using LocateOptions = int;
+
+enum class PostErrorAction { Fail, Abort };
+
+using Bookmark = qint64; // -1: no bookmark
+
+// Read access to one buffered row, for filter predicates.
+class RecordView {
+public:
+    RecordView(const Dataset& ds, int row) : m_ds(ds), m_row(row) {}
+    QVariant value(const QString& fieldName) const;
+    QString asString(const QString& fieldName) const { return value(fieldName).toString(); }
+
+private:
+    const Dataset& m_ds;
+    int m_row;
+};
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    using Event = std::function<void(Dataset&)>;
+
+    explicit Dataset(QObject* parent = nullptr);
+    ~Dataset() override;
+
+    // --- declarations -----------------------------------------------------
+    // Persistent field declarations, in field order. Columns of the result
+    // that are not declared are appended as hidden fields.
+    void setFieldDefs(const QVector<FieldDef>& defs) { m_fieldDefs = defs; }
+    const QVector<FieldDef>& fieldDefs() const { return m_fieldDefs; }
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool r) { m_readOnly = r; }
+
+    // --- open / close -----------------------------------------------------
+    bool open();   // false when BeforeOpen refused
+    void close();
+    bool active() const { return m_state != State::Inactive; }
+    void setActive(bool a) { a ? (void)open() : close(); }
+    State state() const { return m_state; }
+    bool refresh(); // re-reads, keeping the current record
+
+    // --- fields -----------------------------------------------------------
+    int fieldCount() const { return int(m_fields.size()); }
+    Field* field(int position) const { return m_fields[position].get(); }
+    Field* findField(const QString& name) const;
+    Field& fieldByName(const QString& name) const; // throws DatabaseError
+    QVariant value(const QString& name) const { return fieldByName(name).value(); }
+    void moveField(Field* f, int position);
+
+    // --- cursor -----------------------------------------------------------
+    bool first();
+    bool last();
+    bool next();
+    bool prior();
+    int moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const;
+    int recNo() const; // 1-based; 0 when empty
+    bool setRecNo(int recNo);
+    int recordCount(); // reads all rows
+    Bookmark bookmark() const;
+    bool gotoBookmark(Bookmark b);
+    bool bookmarkValid(Bookmark b) const;
+    bool locate(const QStringList& fields, const QVariantList& values, LocateOptions options = LocateNone);
+    bool locate(const QString& field, const QVariant& value, LocateOptions options = LocateNone) {
+        return locate(QStringList{field}, QVariantList{value}, options);
+    }
+
+    // --- editing ----------------------------------------------------------
+    bool edit();
+    bool insert();
+    bool append();
+    bool post();
+    bool cancel();
+    bool deleteRecord();
+    bool modified() const { return m_modified; }
+    bool checkBrowseMode(); // posts or cancels a pending edit
+
+    // --- controls ---------------------------------------------------------
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // --- client-side sort and filter ----------------------------------------
+    // "FIELD1,FIELD2 Desc"; empty restores the order of the result.
+    void setSortedFields(const QString& spec);
+    const QString& sortedFields() const { return m_sortSpec; }
+    void setFilter(std::function<bool(const RecordView&)> predicate);
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+    // A filter kept as text for the callers that store one; the predicate does the work.
+    QString filterText;
+
+    // --- master-detail ------------------------------------------------------
+    // By parameters: parameters named like master fields take the master's
+    // values. By fields: linkedFields of this dataset must equal
+    // masterFields of the master's current record ("A;B" lists).
+    void setMasterSource(DataSource* master);
+    DataSource* masterSource() const { return m_master; }
+    void setMasterFields(const QString& masterFields, const QString& linkedFields);
+    QStringList masterFields() const { return m_masterFields; }
+    QStringList linkedFields() const { return m_linkedFields; }
+
+    // --- row access for grids (does not move the cursor) ---------------------
+    int bufferedCount() const { return int(m_view.size()); }
+    bool canFetchMore() const;
+    void fetchMore();
+    QVariant valueAt(int position, int column) const;
+    int currentPosition() const { return m_cur; } // 0-based view position, -1 when empty
+    bool moveTo(int position); // cursor to a view position, with scroll events
+
+    // --- events -------------------------------------------------------------
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, OnNewRecord;
+    Event BeforeEdit, AfterEdit;
+    Event BeforePost, AfterPost;
+    Event BeforeCancel, AfterCancel;
+    Event BeforeDelete, AfterDelete;
+    Event BeforeScroll, AfterScroll;
+    Event BeforeRefresh, AfterRefresh;
+    std::function<PostErrorAction(Dataset&, const DatabaseError&)> OnPostError;
+
+    // --- for the connection -------------------------------------------------
+    virtual void finishTransactionCursor() {}
+    virtual void connectionGone() {}
+
+signals:
+    void recordChanged();          // the current record is another one, or was re-read
+    void fieldChanged(Db::Field* field);
+    void stateChanged();
+    void rowsReset();              // the buffered rows changed as a whole
+    void rowsAppended(int from, int count);
+    void layoutChanged();          // field order, visibility, labels or widths
+
+protected:
+    struct Row {
+        QVector<QVariant> values;
+        qint64 id = 0;
+        bool deleted = false;
+    };
+
+    // Implemented by the SQL datasets and the in-memory dataset.
+    virtual void doOpen() = 0;                 // prepare the result; fields from the columns
+    virtual void doClose() {}
+    virtual bool doFetch(int maxRows) = 0;     // append up to maxRows; false when the end is reached
+    virtual bool doHasMore() const { return false; }
+    virtual void doInsert(const QVector<QVariant>& values, const QVector<bool>& assigned) = 0;
+    virtual void doUpdate(const QVector<QVariant>& original, const QVector<QVariant>& values,
+                          const QVector<bool>& changed) = 0;
+    virtual void doDelete(const QVector<QVariant>& original) = 0;
+    // Values of the key used to find the current row again after a re-read.
+    virtual QStringList keyFields() const { return {}; }
+    virtual void masterChanged();
+    // The master values this dataset depends on; a change of them re-reads it.
+    virtual QVector<QVariant> masterLinkValues() const;
+    // True when the dataset restricts itself to the master's rows on the
+    // server; otherwise the link is applied to the buffered rows.
+    virtual bool linkInQuery() const { return false; }
+    // Re-reads the rows without open/close events (used for detail follow-up).
+    void requery();
+    // All buffered rows in natural order, for datasets that keep them.
+    QVector<QVector<QVariant>> bufferedRows() const;
+
+    // Builds the field list from the result's columns and the declarations.
+    void setupFields(const QVector<FieldDef>& columns);
+    void appendRow(QVector<QVariant> values);
+    int fetchRowsPortion() const { return m_fetchRows > 0 ? m_fetchRows : 250; }
+    void fetchAll();
+    void resetBuffer();
+    int columnCount() const { return m_columnCount; }
+    QVariant masterValue(const QString& masterField) const;
+    bool masterReady() const;
+
+public:
+    int fetchRows() const { return m_fetchRows; }
+    void setFetchRows(int n) { m_fetchRows = n; }
+
+private:
+    friend class Field;
+    friend class RecordView;
+
+    QVariant currentValue(int column) const;
+    QVariant originalValue(int column) const;
+    void setCurrentValue(Field* f, const QVariant& v);
+    void setState(State s);
+    void notifyRecord();
+    void notifyField(Field* f);
+    bool fire(const Event& e);
+    bool ensureFetched(int position);
+    void rebuildView(qint64 keepId);
+    bool scrollTo(int position);
+    void resetCursor();
+    void checkRequired();
+    void removeEditRow();
+    bool insertAt(int position);
+    int positionOfId(qint64 id) const;
+    bool rowMatches(int row, const QVector<int>& cols, const QVariantList& values, LocateOptions o) const;
+
+    QVector<FieldDef> m_fieldDefs;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, Field*> m_fieldIndex; // upper-case name → field
+    int m_columnCount = 0;
+
+    std::vector<Row> m_rows;
+    QVector<int> m_view;      // positions → indexes into m_rows (sorted, filtered)
+    qint64 m_nextId = 1;
+    int m_cur = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+
+    State m_state = State::Inactive;
+    QVector<QVariant> m_editBuf;
+    QVector<bool> m_changed;
+    bool m_modified = false;
+    int m_insertRow = -1;     // index into m_rows of the row being inserted
+
+    bool m_readOnly = false;
+    int m_disableCount = 0;
+    bool m_pendingRecordNotify = false;
+    int m_fetchRows = 0;
+
+    QString m_sortSpec;
+    QVector<QPair<int, bool>> m_sortKeys; // column, descending
+    std::function<bool(const RecordView&)> m_filter;
+    bool m_filtered = false;
+
+    DataSource* m_master = nullptr;
+    QStringList m_masterFields, m_linkedFields;
+    QVector<QVariant> m_lastMasterValues;
+    bool m_linkFollowed = false;
+    bool m_inEvent = false;
+};
+
+} // namespace Db

@@ -1,0 +1,351 @@
+#include "Query.h"
+#include "DataSource.h"
+#include "SqlText.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace Db {
+namespace {
+
+constexpr int kFirebirdShort = 500;
+constexpr int kMySqlTiny = 1;
+constexpr int kMySqlShort = 2;
+
+FieldType typeOf(const QSqlField& f, bool firebird) {
+    switch (f.metaType().id()) {
+    case QMetaType::QString: return FieldType::String;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort: {
+        const int t = f.typeID() & ~1;
+        if (firebird ? t == kFirebirdShort : (f.typeID() == kMySqlShort || f.typeID() == kMySqlTiny))
+            return FieldType::SmallInt;
+        return FieldType::Integer;
+    }
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return FieldType::LargeInt;
+    case QMetaType::Double:
+    case QMetaType::Float: return FieldType::Float;
+    case QMetaType::Bool: return FieldType::Boolean;
+    case QMetaType::QDate: return FieldType::Date;
+    case QMetaType::QTime: return FieldType::Time;
+    case QMetaType::QDateTime: return FieldType::DateTime;
+    // The schema keeps no binary data: every blob is a text memo.
+    case QMetaType::QByteArray: return firebird ? FieldType::Memo : FieldType::Blob;
+    default: return FieldType::Unknown;
+    }
+}
+
+QString placeholders(int n) {
+    QStringList q;
+    for (int i = 0; i < n; ++i) q << QStringLiteral("?");
+    return q.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+SqlDataset::SqlDataset(QObject* parent) : Dataset(parent) {}
+
+SqlDataset::~SqlDataset() {
+    if (m_con) m_con->unregisterDataset(this);
+}
+
+void SqlDataset::setConnection(Connection* con) {
+    if (con == m_con) return;
+    close();
+    if (m_con) m_con->unregisterDataset(this);
+    m_query.reset();
+    m_con = con;
+    if (m_con) m_con->registerDataset(this);
+}
+
+Connection& SqlDataset::con() const {
+    if (!m_con) throw DatabaseError(QStringLiteral("Keine Datenbankverbindung zugewiesen"));
+    if (!m_con->connected()) throw DatabaseError(QStringLiteral("Keine Verbindung zur Datenbank"));
+    return *m_con;
+}
+
+void SqlDataset::connectionGone() {
+    m_query.reset();
+    m_con = nullptr;
+}
+
+QString SqlDataset::updateTable() const {
+    return m_updateTable.isEmpty() ? SqlText::firstTable(selectText()) : m_updateTable;
+}
+
+QVariant SqlDataset::paramValue(const QString& name, bool* given) const {
+    *given = false;
+    return masterValue(name);
+}
+
+QString SqlDataset::linkedSelect(const QString& sql) const {
+    if (!masterSource() || linkedFields().isEmpty()) return sql;
+    QStringList parts;
+    for (int i = 0; i < linkedFields().size(); ++i) {
+        const QString col = linkedFields()[i];
+        if (!SqlText::isIdentifier(col)) throw DatabaseError(QStringLiteral("Ungültiger Feldname: ") + col);
+        parts << QStringLiteral("%1 = :TERVANI_LINK%2").arg(col).arg(i);
+    }
+    return SqlText::addCondition(sql, parts.join(QStringLiteral(" AND ")));
+}
+
+QVector<QVariant> SqlDataset::masterLinkValues() const {
+    QVector<QVariant> v;
+    if (!masterSource()) return v;
+    if (!linkedFields().isEmpty()) {
+        for (int i = 0; i < linkedFields().size(); ++i) v << masterValue(masterFields().value(i, linkedFields()[i]));
+        return v;
+    }
+    for (const QString& n : SqlText::parameterNames(selectText())) {
+        bool given = false;
+        v << paramValue(n, &given);
+    }
+    return v;
+}
+
+void SqlDataset::bindAndExec(QSqlQuery& q, const QStringList& names) {
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& n = names[i];
+        if (n.startsWith(QStringLiteral("TERVANI_LINK"), Qt::CaseInsensitive)) {
+            const int k = n.mid(12).toInt();
+            q.bindValue(i, masterValue(masterFields().value(k, linkedFields().value(k))));
+        } else {
+            bool given = false;
+            q.bindValue(i, paramValue(n, &given));
+        }
+    }
+    if (!q.exec()) throw DatabaseError(con().errorText(q.lastError()));
+}
+
+void SqlDataset::doOpen() {
+    Connection& c = con();
+    const SqlText::Positional pos = SqlText::toPositional(linkedSelect(selectText()));
+    if (pos.sql.trimmed().isEmpty()) throw DatabaseError(QStringLiteral("Keine SQL-Anweisung"));
+    // A fresh statement for every read: a Firebird statement keeps the
+    // transaction (and so the snapshot) it was prepared in.
+    m_query = std::make_unique<QSqlQuery>(c.database_());
+    m_query->setForwardOnly(true);
+    if (!m_query->prepare(pos.sql)) {
+        const QString err = c.errorText(m_query->lastError());
+        m_query.reset();
+        throw DatabaseError(err);
+    }
+    m_preparedNames = pos.names;
+    bindAndExec(*m_query, m_preparedNames);
+    m_cursorInTransaction = c.inTransaction();
+    const QSqlRecord rec = m_query->record();
+    QVector<FieldDef> cols;
+    m_columnTypes.clear();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        FieldDef d;
+        d.name = f.name().toUpper();
+        d.type = typeOf(f, c.isFirebird());
+        // Firebird reports character columns in bytes of UTF8 (four per character).
+        d.size = d.type == FieldType::String ? int(f.length()) / (c.isFirebird() ? 4 : 1) : 0;
+        cols << d;
+    }
+    setupFields(cols);
+    m_columnTypes.resize(cols.size());
+    for (int i = 0; i < fieldCount(); ++i) m_columnTypes[field(i)->column()] = field(i)->dataType();
+    m_hasMore = m_query->isActive() && m_query->isSelect();
+}
+
+void SqlDataset::doClose() {
+    if (m_query) m_query->finish();
+    m_hasMore = false;
+}
+
+bool SqlDataset::doFetch(int maxRows) {
+    if (!m_hasMore || !m_query) return false;
+    const int n = columnCount();
+    for (int k = 0; k < maxRows; ++k) {
+        if (!m_query->next()) {
+            const QSqlError err = m_query->lastError();
+            m_hasMore = false;
+            m_query->finish();
+            if (err.isValid() && err.type() != QSqlError::NoError)
+                throw DatabaseError(m_con ? m_con->errorText(err) : err.text());
+            return false;
+        }
+        QVector<QVariant> values(n);
+        for (int i = 0; i < n; ++i) {
+            QVariant v = m_query->value(i);
+            if (m_columnTypes[i] == FieldType::Memo && v.typeId() == QMetaType::QByteArray)
+                v = v.isNull() ? QVariant() : QVariant(QString::fromUtf8(v.toByteArray()));
+            values[i] = std::move(v);
+        }
+        appendRow(std::move(values));
+    }
+    return true;
+}
+
+void SqlDataset::finishTransactionCursor() {
+    if (m_hasMore && m_cursorInTransaction) fetchAll();
+}
+
+QStringList SqlDataset::keyFields() const {
+    if (!m_con || !m_con->connected()) return {};
+    const QString table = updateTable();
+    if (table.isEmpty() || !SqlText::isIdentifier(table)) return {};
+    const QStringList key = m_con->primaryKey(table);
+    for (const QString& k : key)
+        if (!findField(k)) return {};
+    return key;
+}
+
+QString SqlDataset::whereFor(const QVector<QVariant>& original, QVariantList& binds, const QString& table) {
+    QStringList parts;
+    const QStringList key = keyFields();
+    if (!key.isEmpty()) {
+        for (const QString& k : key) {
+            Field* f = findField(k);
+            const QVariant& v = original[f->column()];
+            if (v.isNull()) parts << k + QStringLiteral(" IS NULL");
+            else { parts << k + QStringLiteral(" = ?"); binds << v; }
+        }
+        return parts.join(QStringLiteral(" AND "));
+    }
+    // Without a key the row is the one that still holds every original value.
+    const QSet<QString> cols = con().tableColumns(table);
+    for (int i = 0; i < fieldCount(); ++i) {
+        Field* f = field(i);
+        const QString name = f->fieldName().toUpper();
+        if (!cols.contains(name) || findField(name) != f) continue;
+        if (f->dataType() == FieldType::Memo || f->dataType() == FieldType::Blob) continue;
+        const QVariant& v = original[f->column()];
+        if (v.isNull()) parts << name + QStringLiteral(" IS NULL");
+        else { parts << name + QStringLiteral(" = ?"); binds << v; }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString SqlDataset::oneRowOnly() const {
+    // Without a key two rows may hold the same values: change only one of them.
+    if (!keyFields().isEmpty()) return {};
+    return m_con && m_con->isMySql() ? QStringLiteral(" LIMIT 1") : QStringLiteral(" ROWS 1");
+}
+
+void SqlDataset::doInsert(const QVector<QVariant>& values, const QVector<bool>& assigned) {
+    const QString table = updateTable();
+    if (!SqlText::isIdentifier(table)) throw DatabaseError(QStringLiteral("Keine Tabelle zum Speichern"));
+    const QSet<QString> cols = con().tableColumns(table);
+    QStringList names;
+    QVariantList binds;
+    for (int i = 0; i < fieldCount(); ++i) {
+        Field* f = field(i);
+        const QString name = f->fieldName().toUpper();
+        if (!assigned[f->column()] || !cols.contains(name) || findField(name) != f) continue;
+        names << name;
+        binds << values[f->column()];
+    }
+    if (names.isEmpty()) throw DatabaseError(QStringLiteral("Der Datensatz enthält keine Werte"));
+    con().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table, names.join(QStringLiteral(", ")), placeholders(names.size())),
+                  binds);
+}
+
+void SqlDataset::doUpdate(const QVector<QVariant>& original, const QVector<QVariant>& values,
+                          const QVector<bool>& changed) {
+    const QString table = updateTable();
+    if (!SqlText::isIdentifier(table)) throw DatabaseError(QStringLiteral("Keine Tabelle zum Speichern"));
+    const QSet<QString> cols = con().tableColumns(table);
+    QStringList sets;
+    QVariantList binds;
+    for (int i = 0; i < fieldCount(); ++i) {
+        Field* f = field(i);
+        const QString name = f->fieldName().toUpper();
+        if (!changed[f->column()] || !cols.contains(name) || findField(name) != f) continue;
+        sets << name + QStringLiteral(" = ?");
+        binds << values[f->column()];
+    }
+    if (sets.isEmpty()) return;
+    const QString where = whereFor(original, binds, table);
+    if (where.isEmpty()) throw DatabaseError(QStringLiteral("Der Datensatz kann nicht eindeutig bestimmt werden"));
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where);
+    sql += oneRowOnly();
+    const int n = con().execute(sql, binds);
+    if (n == 0)
+        throw DatabaseError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer geändert oder gelöscht"));
+}
+
+void SqlDataset::doDelete(const QVector<QVariant>& original) {
+    const QString table = updateTable();
+    if (!SqlText::isIdentifier(table)) throw DatabaseError(QStringLiteral("Keine Tabelle zum Löschen"));
+    QVariantList binds;
+    const QString where = whereFor(original, binds, table);
+    if (where.isEmpty()) throw DatabaseError(QStringLiteral("Der Datensatz kann nicht eindeutig bestimmt werden"));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where) + oneRowOnly();
+    if (con().execute(sql, binds) == 0)
+        throw DatabaseError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer geändert oder gelöscht"));
+}
+
+// --- Query --------------------------------------------------------------------
+
+void Query::setSql(const QString& sql) {
+    close();
+    m_sql = sql;
+}
+
+void Query::addSql(const QString& line) {
+    close();
+    if (!m_sql.isEmpty() && !m_sql.endsWith(u'\n')) m_sql += u'\n';
+    m_sql += line;
+}
+
+void Query::setParam(const QString& name, const QVariant& value) { m_params.insert(name.toUpper(), value); }
+QVariant Query::param(const QString& name) const { return m_params.value(name.toUpper()); }
+bool Query::hasParam(const QString& name) const { return m_params.contains(name.toUpper()); }
+QStringList Query::paramNames() const { return SqlText::parameterNames(m_sql); }
+
+QVariant Query::paramValue(const QString& name, bool* given) const {
+    auto it = m_params.constFind(name.toUpper());
+    if (it != m_params.constEnd()) {
+        *given = true;
+        return *it;
+    }
+    return SqlDataset::paramValue(name, given);
+}
+
+int Query::execSql() {
+    Connection& c = con();
+    const SqlText::Positional pos = SqlText::toPositional(m_sql);
+    QSqlQuery q(c.database_());
+    if (!q.prepare(pos.sql)) throw DatabaseError(c.errorText(q.lastError()));
+    bindAndExec(q, pos.names);
+    m_rowsAffected = q.numRowsAffected();
+    return m_rowsAffected;
+}
+
+// --- Table --------------------------------------------------------------------
+
+void Table::setTableName(const QString& table) {
+    close();
+    m_table = table;
+}
+
+void Table::setIndexFieldNames(const QString& fields) {
+    m_index = fields;
+    if (active()) refresh();
+}
+
+QString Table::selectText() const {
+    if (!SqlText::isIdentifier(m_table)) throw DatabaseError(QStringLiteral("Ungültiger Tabellenname: ") + m_table);
+    QString sql = QStringLiteral("SELECT * FROM ") + m_table;
+    QStringList order;
+    for (const QString& part : m_index.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList words = part.trimmed().split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty() || !SqlText::isIdentifier(words.first()))
+            throw DatabaseError(QStringLiteral("Ungültiger Feldname: ") + part);
+        const bool desc = words.size() > 1 && words.last().startsWith(QStringLiteral("desc"), Qt::CaseInsensitive);
+        order << words.first() + (desc ? QStringLiteral(" DESC") : QString());
+    }
+    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return sql;
+}
+
+} // namespace Db

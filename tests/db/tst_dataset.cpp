@@ -1,0 +1,678 @@
+// The dataset layer against real databases: embedded Firebird always, the
+// Firebird server and MariaDB when the test run has started them.
+#include "TestMain.h"
+#include "TestServers.h"
+
+#include "db/Connection.h"
+#include "db/DataSource.h"
+#include "db/MemDataset.h"
+#include "db/Query.h"
+#include "dbadmin/FirebirdAdmin.h"
+#include "dbadmin/SqlScript.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace Db;
+
+namespace {
+
+QString schema(bool mysql) {
+    const QString memo = mysql ? QStringLiteral("LONGTEXT") : QStringLiteral("BLOB SUB_TYPE TEXT");
+    return QStringLiteral(
+               "CREATE TABLE ART (ARTIKELNUMMER VARCHAR(30) NOT NULL PRIMARY KEY, BEZ VARCHAR(50), "
+               "MENGE DOUBLE PRECISION, GRUPPE VARCHAR(30), DATUM DATE, KLEIN SMALLINT, NOTIZ %1);\n"
+               "CREATE TABLE ORTE (ARTIKELNUMMER VARCHAR(30), LAGER INTEGER, LAGERORT VARCHAR(50), "
+               "BESTAND DOUBLE PRECISION);\n")
+        .arg(memo);
+}
+
+QStringList articleNumbers(Dataset& ds) {
+    QStringList out;
+    ds.first();
+    while (!ds.eof()) {
+        out << ds.fieldByName("ARTIKELNUMMER").asString();
+        ds.next();
+    }
+    return out;
+}
+
+} // namespace
+
+// One run of the layer tests over one kind of database. Subclasses say how
+// the two connections (two workstations) reach their database.
+class DatasetTest : public QObject {
+    Q_OBJECT
+public:
+    explicit DatasetTest(const QString& kind) : m_kind(kind) {}
+
+protected:
+    // Sets m_ready; may QSKIP (no server) or QFAIL (server required but missing).
+    virtual void setUpDatabase() = 0;
+    bool m_ready = false;
+    bool m_skipped = false;
+    virtual void configure(Connection& c) = 0;
+    bool mysql() const { return m_kind == QLatin1String("mariadb"); }
+
+    QString m_kind;
+    std::unique_ptr<Connection> a, b;
+
+    int count(const QString& sql) {
+        QSqlQuery q(b->database_());
+        if (!q.exec(sql) || !q.next()) return -1;
+        return q.value(0).toInt();
+    }
+    QVariant scalar(const QString& sql) {
+        QSqlQuery q(b->database_());
+        if (!q.exec(sql) || !q.next()) return {};
+        return q.value(0);
+    }
+    std::unique_ptr<Query> query(const QString& sql, Connection* c = nullptr) {
+        auto q = std::make_unique<Query>();
+        q->setConnection(c ? c : a.get());
+        q->setSql(sql);
+        return q;
+    }
+
+private slots:
+    void initTestCase() {
+        m_skipped = true; // cleared by setUpDatabase unless a server macro skipped
+        setUpDatabase();
+        if (m_skipped && !QTest::currentTestFailed()) QSKIP("no server for this run");
+        if (!m_ready) {
+            if (!QTest::currentTestFailed()) QFAIL("database could not be set up");
+            return;
+        }
+        a = std::make_unique<Connection>();
+        b = std::make_unique<Connection>();
+        configure(*a);
+        configure(*b);
+        a->connect();
+        b->connect();
+    }
+
+    void init() {
+        b->execute("DELETE FROM ORTE");
+        b->execute("DELETE FROM ART");
+        const QString ins = "INSERT INTO ART (ARTIKELNUMMER, BEZ, MENGE, GRUPPE, DATUM, KLEIN, NOTIZ) VALUES (?,?,?,?,?,?,?)";
+        b->execute(ins, {"A1", "Schraube", 1.5, "Eisen", QDate(2026, 1, 2), 1, QString::fromUtf8("Grüße")});
+        b->execute(ins, {"A2", "Mutter", 3.0, "Eisen", QDate(2026, 2, 3), 2, QVariant()});
+        b->execute(ins, {"A3", "Scheibe", 0.0, "Blech", QVariant(), 3, QVariant()});
+        b->execute(ins, {"A4", "Winkel", 7.25, "Blech", QVariant(), 4, QVariant()});
+        b->execute(ins, {"A5", "Dübel", 12.0, "Kunststoff", QVariant(), 5, QVariant()});
+        const QString ort = "INSERT INTO ORTE (ARTIKELNUMMER, LAGER, LAGERORT, BESTAND) VALUES (?,?,?,?)";
+        b->execute(ort, {"A1", 1, "R1", 1.0});
+        b->execute(ort, {"A1", 2, "R2", 0.5});
+        b->execute(ort, {"A2", 1, "R1", 3.0});
+        b->execute(ort, {"A4", 1, "R9", 2.0});
+        b->execute(ort, {"A4", 1, "R9", 2.0});
+    }
+
+    void cleanupTestCase() {
+        a.reset();
+        b.reset();
+    }
+
+    void openReadsInPortionsAndNavigates() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        q->setFetchRows(2);
+        QVERIFY(q->open());
+        QCOMPARE(q->bufferedCount(), 2);
+        QVERIFY(q->bof());
+        QVERIFY(!q->eof());
+        QCOMPARE(q->fieldByName("artikelnummer").asString(), QString("A1"));
+        for (int i = 0; i < 4; ++i) QVERIFY(q->next());
+        QCOMPARE(q->value("ARTIKELNUMMER").toString(), QString("A5"));
+        QVERIFY(!q->next());
+        QVERIFY(q->eof());
+        QCOMPARE(q->value("ARTIKELNUMMER").toString(), QString("A5"));
+        QCOMPARE(q->recordCount(), 5);
+        QVERIFY(q->prior());
+        QCOMPARE(q->recNo(), 4);
+        q->first();
+        QVERIFY(!q->prior());
+        QVERIFY(q->bof());
+        QVERIFY(q->last());
+        QVERIFY(q->eof());
+        QCOMPARE(q->recNo(), 5);
+    }
+
+    void fieldTypesAndValues() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        QVERIFY(q->open());
+        QCOMPARE(q->fieldByName("BEZ").dataType(), FieldType::String);
+        QCOMPARE(q->fieldByName("BEZ").size(), 50);
+        QCOMPARE(q->fieldByName("MENGE").dataType(), FieldType::Float);
+        QCOMPARE(q->fieldByName("KLEIN").dataType(), FieldType::SmallInt);
+        QCOMPARE(q->fieldByName("DATUM").dataType(), FieldType::Date);
+        QCOMPARE(q->fieldByName("NOTIZ").asString(), QString::fromUtf8("Grüße"));
+        QCOMPARE(q->fieldByName("MENGE").asString(), QString("1,5"));
+        QCOMPARE(q->fieldByName("DATUM").asString(), QString("02.01.2026"));
+        q->fieldByName("MENGE").setDisplayFormat("#########0.00");
+        QCOMPARE(q->fieldByName("MENGE").displayText(), QString("1,50"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q->fieldByName("GIBTESNICHT"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q->fieldByName("BEZ").setValue("x")); // not in edit mode
+    }
+
+    void declaredFieldsOrderAndHideTheRest() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        q->setFieldDefs({{"BEZ", FieldType::Unknown, 0, false, "Bezeichnung", 20, {}, true},
+                         {"ARTIKELNUMMER", FieldType::Unknown, 0, true, "Artikelnummer", 12, {}, true}});
+        QVERIFY(q->open());
+        QCOMPARE(q->field(0)->fieldName(), QString("BEZ"));
+        QCOMPARE(q->field(0)->displayLabel(), QString("Bezeichnung"));
+        QCOMPARE(q->field(1)->fieldName(), QString("ARTIKELNUMMER"));
+        QVERIFY(q->field(1)->required());
+        QVERIFY(!q->fieldByName("MENGE").visible());
+        q->fieldByName("ARTIKELNUMMER").setIndex(0);
+        QCOMPARE(q->field(0)->fieldName(), QString("ARTIKELNUMMER"));
+        QCOMPARE(q->fieldByName("BEZ").index(), 1);
+    }
+
+    void editPostWritesAndCancelRestores() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        QVERIFY(q->open());
+        QVERIFY(q->edit());
+        QCOMPARE(q->state(), State::Edit);
+        q->fieldByName("BEZ").setValue("Schraube M4");
+        q->fieldByName("MENGE").setAsString("2,75");
+        QVERIFY(q->post());
+        QCOMPARE(q->state(), State::Browse);
+        QCOMPARE(scalar("SELECT BEZ FROM ART WHERE ARTIKELNUMMER = 'A1'").toString(), QString("Schraube M4"));
+        QCOMPARE(scalar("SELECT MENGE FROM ART WHERE ARTIKELNUMMER = 'A1'").toDouble(), 2.75);
+        q->edit();
+        q->fieldByName("BEZ").setValue("verworfen");
+        QVERIFY(q->cancel());
+        QCOMPARE(q->value("BEZ").toString(), QString("Schraube M4"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q->fieldByName("MENGE").setValue("12.5x"));
+    }
+
+    void insertAppendDeleteAndRequired() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        QVERIFY(q->open());
+        q->setRecNo(3);
+        QVERIFY(q->insert());
+        QCOMPARE(q->recNo(), 3); // insert places the new row at the cursor
+        q->fieldByName("ARTIKELNUMMER").setValue("B1");
+        q->fieldByName("BEZ").setValue("Neu");
+        QVERIFY(q->post());
+        QCOMPARE(count("SELECT COUNT(*) FROM ART WHERE ARTIKELNUMMER = 'B1'"), 1);
+        QVERIFY(scalar("SELECT MENGE FROM ART WHERE ARTIKELNUMMER = 'B1'").isNull()); // unassigned stays NULL
+
+        QVERIFY(q->append());
+        QCOMPARE(q->recNo(), 7);
+        q->fieldByName("BEZ").setValue("ohne Nummer");
+        q->fieldByName("ARTIKELNUMMER").setRequired(true);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q->post());
+        QCOMPARE(q->state(), State::Insert);
+        QVERIFY(q->cancel());
+        QCOMPARE(q->recordCount(), 6);
+
+        QVERIFY(q->locate("ARTIKELNUMMER", "B1"));
+        QVERIFY(q->deleteRecord());
+        QCOMPARE(count("SELECT COUNT(*) FROM ART WHERE ARTIKELNUMMER = 'B1'"), 0);
+        QCOMPARE(q->recordCount(), 5);
+    }
+
+    void eventsRunInOrderAndAbortRefusesSilently() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        QStringList log;
+        auto logger = [&log](const char* name) { return [&log, name](Dataset&) { log << name; }; };
+        q->BeforeInsert = logger("BeforeInsert");
+        q->AfterInsert = logger("AfterInsert");
+        q->BeforeScroll = logger("BeforeScroll");
+        q->AfterScroll = logger("AfterScroll");
+        q->BeforePost = logger("BeforePost");
+        q->AfterPost = logger("AfterPost");
+        q->OnNewRecord = [&log](Dataset& ds) {
+            log << "OnNewRecord";
+            ds.fieldByName("GRUPPE").setValue("Vorgabe");
+        };
+        QVERIFY(q->open());
+        log.clear();
+        QVERIFY(q->insert());
+        QVERIFY(!q->modified()); // defaults of OnNewRecord do not count as a change
+        q->fieldByName("ARTIKELNUMMER").setValue("C1");
+        QVERIFY(q->post());
+        QCOMPARE(log, (QStringList{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll",
+                                   "BeforePost", "AfterPost"}));
+        QCOMPARE(scalar("SELECT GRUPPE FROM ART WHERE ARTIKELNUMMER = 'C1'").toString(), QString("Vorgabe"));
+
+        // Each refusal leaves the dataset and the database as they were.
+        QCOMPARE(q->recNo(), 1); // the new row stays where it was inserted
+        QVERIFY(q->locate("ARTIKELNUMMER", "A1"));
+        q->BeforePost = [](Dataset&) { abortOperation(); };
+        q->edit();
+        q->fieldByName("BEZ").setValue("nie");
+        QVERIFY(!q->post());
+        QCOMPARE(q->state(), State::Edit);
+        QCOMPARE(scalar("SELECT BEZ FROM ART WHERE ARTIKELNUMMER = 'A1'").toString(), QString("Schraube"));
+        q->cancel();
+
+        q->BeforeScroll = [](Dataset&) { abortOperation(); };
+        QVERIFY(!q->next());
+        QCOMPARE(q->value("ARTIKELNUMMER").toString(), QString("A1"));
+        q->BeforeScroll = nullptr;
+
+        q->BeforeInsert = [](Dataset&) { abortOperation(); };
+        QVERIFY(!q->insert());
+        QCOMPARE(q->state(), State::Browse);
+
+        q->BeforeDelete = [](Dataset&) { abortOperation(); };
+        QVERIFY(!q->deleteRecord());
+        QCOMPARE(count("SELECT COUNT(*) FROM ART"), 6);
+
+        q->BeforeEdit = [](Dataset&) { abortOperation(); };
+        QVERIFY(!q->edit());
+        QCOMPARE(q->state(), State::Browse);
+    }
+
+    void scrollingPostsPendingChanges() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        QVERIFY(q->open());
+        q->edit();
+        q->fieldByName("BEZ").setValue("beim Weiterblättern");
+        QVERIFY(q->next());
+        QCOMPARE(scalar("SELECT BEZ FROM ART WHERE ARTIKELNUMMER = 'A1'").toString(), QString("beim Weiterblättern"));
+        // An untouched new row is dropped when the cursor moves on.
+        q->insert();
+        q->first();
+        QCOMPARE(q->recordCount(), 5);
+    }
+
+    void postErrorHandler() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        QVERIFY(q->open());
+        QString seen;
+        q->OnPostError = [&seen](Dataset&, const DatabaseError& e) {
+            seen = e.message();
+            return PostErrorAction::Abort;
+        };
+        q->insert();
+        q->fieldByName("ARTIKELNUMMER").setValue("A2"); // duplicate primary key
+        QVERIFY(!q->post());
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(q->state(), State::Insert);
+        q->cancel();
+        q->OnPostError = nullptr;
+        q->insert();
+        q->fieldByName("ARTIKELNUMMER").setValue("A2");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q->post());
+    }
+
+    void postWritesOnlyChangedColumns() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        QVERIFY(q->open());
+        // Another workstation changes the description meanwhile.
+        b->execute("UPDATE ART SET BEZ = 'von B' WHERE ARTIKELNUMMER = 'A1'");
+        q->edit();
+        q->fieldByName("MENGE").setValue(9.0);
+        QVERIFY(q->post());
+        QCOMPARE(scalar("SELECT BEZ FROM ART WHERE ARTIKELNUMMER = 'A1'").toString(), QString("von B"));
+        QCOMPARE(scalar("SELECT MENGE FROM ART WHERE ARTIKELNUMMER = 'A1'").toDouble(), 9.0);
+    }
+
+    void keylessTableChangesOneRowByOriginalValues() {
+        Table t;
+        t.setConnection(a.get());
+        t.setTableName("ORTE");
+        t.setIndexFieldNames("ARTIKELNUMMER;LAGERORT");
+        QVERIFY(t.open());
+        QVERIFY(t.locate(QStringList{"ARTIKELNUMMER", "LAGERORT"}, QVariantList{"A4", "R9"}));
+        t.edit();
+        t.fieldByName("BESTAND").setValue(5.0);
+        QVERIFY(t.post());
+        QCOMPARE(count("SELECT COUNT(*) FROM ORTE WHERE ARTIKELNUMMER = 'A4' AND BESTAND = 5"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM ORTE WHERE ARTIKELNUMMER = 'A4' AND BESTAND = 2"), 1);
+        QVERIFY(t.deleteRecord());
+        QCOMPARE(count("SELECT COUNT(*) FROM ORTE WHERE ARTIKELNUMMER = 'A4'"), 1);
+
+        // A row changed by another workstation is not overwritten.
+        QVERIFY(t.locate("ARTIKELNUMMER", "A2"));
+        b->execute("UPDATE ORTE SET BESTAND = 42 WHERE ARTIKELNUMMER = 'A2'");
+        t.edit();
+        t.fieldByName("BESTAND").setValue(1.0);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, t.post());
+        QCOMPARE(scalar("SELECT BESTAND FROM ORTE WHERE ARTIKELNUMMER = 'A2'").toDouble(), 42.0);
+    }
+
+    void transactionsNestByCount() {
+        a->startTransaction();
+        a->startTransaction();
+        a->execute("INSERT INTO ART (ARTIKELNUMMER) VALUES ('T1')");
+        a->commit(); // inner: only the count changes
+        QCOMPARE(a->transactionLevel(), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM ART WHERE ARTIKELNUMMER = 'T1'"), 0);
+        a->rollback();
+        QVERIFY(!a->inTransaction());
+        QCOMPARE(count("SELECT COUNT(*) FROM ART WHERE ARTIKELNUMMER = 'T1'"), 0);
+
+        a->startTransaction();
+        a->execute("INSERT INTO ART (ARTIKELNUMMER) VALUES ('T2')");
+        a->commit();
+        QCOMPARE(count("SELECT COUNT(*) FROM ART WHERE ARTIKELNUMMER = 'T2'"), 1);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, a->commit());
+    }
+
+    void savepointUndoesOnlyTheInnerBlock() {
+        a->startTransaction();
+        a->execute("INSERT INTO ART (ARTIKELNUMMER) VALUES ('S1')");
+        {
+            Savepoint sp(*a);
+            a->execute("INSERT INTO ART (ARTIKELNUMMER) VALUES ('S2')");
+            // leaving the block without release rolls it back
+        }
+        {
+            Savepoint sp(*a);
+            a->execute("INSERT INTO ART (ARTIKELNUMMER) VALUES ('S3')");
+            sp.release();
+        }
+        a->commit();
+        QCOMPARE(count("SELECT COUNT(*) FROM ART WHERE ARTIKELNUMMER = 'S1'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM ART WHERE ARTIKELNUMMER = 'S2'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM ART WHERE ARTIKELNUMMER = 'S3'"), 1);
+
+        { // without an open transaction the block is a transaction of its own
+            Savepoint sp(*a);
+            a->execute("INSERT INTO ART (ARTIKELNUMMER) VALUES ('S4')");
+        }
+        QVERIFY(!a->inTransaction());
+        QCOMPARE(count("SELECT COUNT(*) FROM ART WHERE ARTIKELNUMMER = 'S4'"), 0);
+    }
+
+    void cursorOpenedInTransactionSurvivesCommit() {
+        a->startTransaction();
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        q->setFetchRows(1);
+        QVERIFY(q->open());
+        a->commit();
+        QCOMPARE(articleNumbers(*q), (QStringList{"A1", "A2", "A3", "A4", "A5"}));
+        // and a prepared statement is renewed for the next transaction
+        a->startTransaction();
+        QVERIFY(q->refresh());
+        a->rollback();
+        QVERIFY(q->refresh());
+        QCOMPARE(q->recordCount(), 5);
+    }
+
+    void detailFollowsMasterByParameter() {
+        auto master = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        DataSource src(master.get());
+        auto detail = query("SELECT * FROM ORTE WHERE ARTIKELNUMMER = :Artikelnummer ORDER BY LAGERORT");
+        detail->setMasterSource(&src);
+        QVERIFY(master->open());
+        QVERIFY(detail->open());
+        QCOMPARE(detail->recordCount(), 2);
+        int afterScrolls = 0;
+        detail->AfterScroll = [&afterScrolls](Dataset&) { ++afterScrolls; };
+        master->next();
+        QCOMPARE(detail->recordCount(), 1);
+        QCOMPARE(detail->value("LAGERORT").toString(), QString("R1"));
+        QVERIFY(afterScrolls > 0);
+        master->next();
+        QVERIFY(detail->isEmpty());
+        // While the master's controls are off, the detail does not follow.
+        master->disableControls();
+        master->first();
+        QVERIFY(detail->isEmpty());
+        master->enableControls();
+        QCOMPARE(detail->recordCount(), 2);
+        // An explicitly given parameter wins over the master.
+        detail->close();
+        detail->setParam("Artikelnummer", "A4");
+        detail->open();
+        QCOMPARE(detail->recordCount(), 2);
+    }
+
+    void detailFollowsMasterByLinkedFields() {
+        auto master = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        DataSource src(master.get());
+        Table detail;
+        detail.setConnection(a.get());
+        detail.setTableName("ORTE");
+        detail.setIndexFieldNames("LAGER Desc;LAGERORT Desc");
+        detail.setMasterSource(&src);
+        detail.setMasterFields("ARTIKELNUMMER", "ARTIKELNUMMER");
+        QVERIFY(master->open());
+        QVERIFY(detail.open());
+        QCOMPARE(detail.recordCount(), 2);
+        QCOMPARE(detail.value("LAGERORT").toString(), QString("R2")); // descending order
+        QVERIFY(master->locate("ARTIKELNUMMER", "A4"));
+        QCOMPARE(detail.recordCount(), 2);
+        QVERIFY(master->locate("ARTIKELNUMMER", "A5"));
+        QVERIFY(detail.isEmpty());
+        // A new detail row under the current master.
+        master->first();
+        detail.append();
+        detail.fieldByName("ARTIKELNUMMER").setValue(master->value("ARTIKELNUMMER"));
+        detail.fieldByName("LAGER").setValue(3);
+        detail.fieldByName("LAGERORT").setValue("R3");
+        QVERIFY(detail.post());
+        QCOMPARE(count("SELECT COUNT(*) FROM ORTE WHERE ARTIKELNUMMER = 'A1'"), 3);
+    }
+
+    void clientSortAndFilterKeepTheCurrentRecord() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        q->setFetchRows(2);
+        QVERIFY(q->open());
+        q->locate("ARTIKELNUMMER", "A4");
+        q->setSortedFields("GRUPPE,ARTIKELNUMMER Desc");
+        QCOMPARE(q->value("ARTIKELNUMMER").toString(), QString("A4"));
+        QCOMPARE(articleNumbers(*q), (QStringList{"A4", "A3", "A2", "A1", "A5"}));
+        q->setFilter([](const RecordView& r) { return r.value("MENGE").toDouble() > 2.0; });
+        q->setFiltered(true);
+        QCOMPARE(articleNumbers(*q), (QStringList{"A4", "A2", "A5"}));
+        q->setFiltered(false);
+        q->setSortedFields(QString());
+        QCOMPARE(articleNumbers(*q), (QStringList{"A1", "A2", "A3", "A4", "A5"}));
+        // the sort survives a re-read
+        q->setSortedFields("MENGE Desc");
+        QVERIFY(q->refresh());
+        QCOMPARE(articleNumbers(*q).first(), QString("A5"));
+    }
+
+    void refreshKeepsTheRecordByKey() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        QVERIFY(q->open());
+        q->locate("ARTIKELNUMMER", "A3");
+        b->execute("INSERT INTO ART (ARTIKELNUMMER) VALUES ('A0')");
+        QVERIFY(q->refresh());
+        QCOMPARE(q->value("ARTIKELNUMMER").toString(), QString("A3"));
+        QCOMPARE(q->recNo(), 4);
+        // The record is gone: the position is kept.
+        b->execute("DELETE FROM ART WHERE ARTIKELNUMMER = 'A3'");
+        QVERIFY(q->refresh());
+        QCOMPARE(q->recNo(), 4);
+        QCOMPARE(q->value("ARTIKELNUMMER").toString(), QString("A4"));
+    }
+
+    void locateOptions_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("exact") << "BEZ" << QVariant("Mutter") << int(LocateNone) << "A2";
+        QTest::newRow("case differs") << "BEZ" << QVariant("mutter") << int(LocateNone) << "";
+        QTest::newRow("case-insensitive") << "BEZ" << QVariant("mutter") << int(CaseInsensitive) << "A2";
+        QTest::newRow("partial") << "BEZ" << QVariant("Sch") << int(PartialKey) << "A1";
+        QTest::newRow("partial, any case") << "BEZ" << QVariant("sche") << int(PartialKey | CaseInsensitive) << "A3";
+        QTest::newRow("number as text") << "MENGE" << QVariant("7,25") << int(LocateNone) << "A4";
+        QTest::newRow("umlaut") << "BEZ" << QVariant(QString::fromUtf8("dübel")) << int(CaseInsensitive) << "A5";
+        QTest::newRow("missing") << "BEZ" << QVariant("Nagel") << int(CaseInsensitive) << "";
+    }
+    void locateOptions() {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(int, options);
+        QFETCH(QString, found);
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        q->setFetchRows(1);
+        QVERIFY(q->open());
+        q->last(); // a miss leaves the cursor where it was
+        QCOMPARE(q->locate(field, value, options), !found.isEmpty());
+        QCOMPARE(q->value("ARTIKELNUMMER").toString(), found.isEmpty() ? QString("A5") : found);
+    }
+
+    void bookmarks() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        QVERIFY(q->open());
+        q->setRecNo(2);
+        const Bookmark bm = q->bookmark();
+        q->last();
+        QVERIFY(q->gotoBookmark(bm));
+        QCOMPARE(q->value("ARTIKELNUMMER").toString(), QString("A2"));
+        q->deleteRecord();
+        QVERIFY(!q->bookmarkValid(bm));
+        QVERIFY(!q->gotoBookmark(bm));
+    }
+
+    void readOnlyQueryRefusesChanges() {
+        ReadOnlyQuery q;
+        q.setConnection(a.get());
+        q.setSql("SELECT * FROM ART");
+        QVERIFY(q.open());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q.edit());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q.insert());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q.deleteRecord());
+    }
+
+    void execSqlAndErrorsCarryTheDatabaseText() {
+        auto q = query("UPDATE ART SET MENGE = MENGE + :P1 WHERE GRUPPE = :P2");
+        q->setParam("P1", 1.0);
+        q->setParam("P2", "Eisen");
+        QCOMPARE(q->execSql(), 2);
+        QCOMPARE(scalar("SELECT MENGE FROM ART WHERE ARTIKELNUMMER = 'A2'").toDouble(), 4.0);
+        auto bad = query("SELECT * FROM GIBTESNICHT");
+        try {
+            bad->open();
+            QFAIL("no error");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().contains("GIBTESNICHT", Qt::CaseInsensitive), qPrintable(e.message()));
+        }
+        QVERIFY(!bad->active());
+    }
+
+    void dataSourceSignals() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        DataSource src(q.get());
+        int records = 0, states = 0;
+        QStringList fields;
+        src.OnDataChange = [&](DataSource&, Field* f) { f ? void(fields << f->fieldName()) : void(++records); };
+        src.OnStateChange = [&](DataSource&) { ++states; };
+        QVERIFY(q->open());
+        QVERIFY(records >= 1);
+        QVERIFY(states >= 1);
+        records = states = 0;
+        q->next();
+        QCOMPARE(records, 1);
+        q->edit();
+        q->fieldByName("BEZ").setValue("x");
+        QCOMPARE(fields, QStringList{"BEZ"});
+        QCOMPARE(src.state(), State::Edit);
+        q->cancel();
+        src.setEnabled(false);
+        records = 0;
+        q->next();
+        QCOMPARE(records, 0);
+    }
+};
+
+class EmbeddedFirebirdTest : public DatasetTest {
+    Q_OBJECT
+public:
+    EmbeddedFirebirdTest() : DatasetTest("firebird") {}
+
+protected:
+    QTemporaryDir dir;
+    void setUpDatabase() override {
+        m_skipped = false;
+        QString error;
+        const QString path = dir.filePath("TEST.GDB");
+        QVERIFY2(DbAdmin::createFirebirdDatabase(path, DbAdmin::firebirdUser(), DbAdmin::firebirdPassword(), &error),
+                 qPrintable(error));
+        {
+            QSqlDatabase db = DbAdmin::addFirebirdConnection("schema", path, DbAdmin::firebirdUser(),
+                                                              DbAdmin::firebirdPassword());
+            QVERIFY(db.open());
+            QVERIFY2(DbAdmin::runSqlScript(db, schema(false), &error), qPrintable(error));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("schema");
+        m_ready = true;
+    }
+    void configure(Connection& c) override {
+        c.protocol = "firebird-2.1";
+        c.database = dir.filePath("TEST.GDB");
+        c.user = DbAdmin::firebirdUser();
+        c.password = DbAdmin::firebirdPassword();
+    }
+};
+
+class ServerFirebirdTest : public DatasetTest {
+    Q_OBJECT
+public:
+    ServerFirebirdTest() : DatasetTest("firebird-server") {}
+
+protected:
+    std::unique_ptr<TervaniTest::FirebirdServerDatabase> db;
+    TervaniTest::ServerAccess access;
+    void setUpDatabase() override {
+        TERVANI_FIREBIRD_SERVER(fb);
+        m_skipped = false;
+        access = fb;
+        db = std::make_unique<TervaniTest::FirebirdServerDatabase>(fb, schema(false));
+        QVERIFY2(db->isValid(), qPrintable(db->errorString()));
+        m_ready = true;
+    }
+    void configure(Connection& c) override {
+        c.protocol = "firebird-2.1";
+        c.hostName = access.host;
+        c.port = access.port;
+        c.database = db->filePath();
+        c.user = access.user;
+        c.password = access.password;
+    }
+};
+
+class MariaDbTest : public DatasetTest {
+    Q_OBJECT
+public:
+    MariaDbTest() : DatasetTest("mariadb") {}
+
+protected:
+    std::unique_ptr<TervaniTest::MariaDbServerDatabase> db;
+    TervaniTest::ServerAccess access;
+    void setUpDatabase() override {
+        TERVANI_MARIADB_SERVER(my);
+        m_skipped = false;
+        access = my;
+        db = std::make_unique<TervaniTest::MariaDbServerDatabase>(my, schema(true));
+        QVERIFY2(db->isValid(), qPrintable(db->errorString()));
+        m_ready = true;
+    }
+    void configure(Connection& c) override {
+        c.protocol = "mysql-5";
+        c.hostName = access.host;
+        c.port = access.port;
+        c.database = db->name();
+        c.user = access.user;
+        c.password = access.password;
+    }
+};
+
+int main(int argc, char* argv[]) {
+    TervaniTest::prepareProcess();
+    TervaniTest::setGermanLocale();
+    QApplication app(argc, argv);
+    int failures = 0;
+    EmbeddedFirebirdTest embedded;
+    failures += QTest::qExec(&embedded, argc, argv);
+    ServerFirebirdTest server;
+    failures += QTest::qExec(&server, argc, argv);
+    MariaDbTest maria;
+    failures += QTest::qExec(&maria, argc, argv);
+    return failures;
+}
+
+#include "tst_dataset.moc"
