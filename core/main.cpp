@@ -1,8 +1,10 @@
-// Program entry: filled in by the start-up code.
+// Program entry: the program takes no command line.
+#include "Programm.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("MORVEL Lager 2"));
-    return 0;
+    UAnwendungVorbereiten(app);
+    return UProgrammAusfuehren(app);
 }

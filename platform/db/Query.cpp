@@ -123,7 +123,9 @@ void SqlDataset::bindAndExec(QSqlQuery& q, const QStringList& names) {
 
 void SqlDataset::doOpen() {
     Connection& c = con();
-    const SqlText::Positional pos = SqlText::toPositional(linkedSelect(selectText()));
+    QString text = linkedSelect(selectText());
+    if (c.isMySql()) text = SqlText::forMySql(text);
+    const SqlText::Positional pos = SqlText::toPositional(text);
     if (pos.sql.trimmed().isEmpty()) throw DatabaseError(QStringLiteral("Keine SQL-Anweisung"));
     // A fresh statement for every read: a Firebird statement keeps the
     // transaction (and so the snapshot) it was prepared in.

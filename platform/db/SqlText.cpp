@@ -1,6 +1,7 @@
 #include "SqlText.h"
 
 #include <QRegularExpression>
+#include <QVector>
 
 namespace Db::SqlText {
 namespace {
@@ -126,6 +127,19 @@ QString addCondition(const QString& sql, const QString& condition) {
     while (head.endsWith(u' ') || head.endsWith(u'\n') || head.endsWith(u'\r') || head.endsWith(u'\t'))
         head.chop(1);
     return head + QStringLiteral(" WHERE ") + condition + (end < sql.size() ? QStringLiteral(" ") + sql.mid(end) : QString());
+}
+
+QString forMySql(const QString& sql) {
+    QString out = sql;
+    QVector<QPair<int, int>> hits; // position, length of the long word
+    scan(sql, [&](int i, int) {
+        if (keywordAt(sql, i, u"DESCENDING")) hits.append({i, 10});
+        else if (keywordAt(sql, i, u"ASCENDING")) hits.append({i, 9});
+        return true;
+    });
+    for (int k = hits.size() - 1; k >= 0; --k)
+        out.replace(hits[k].first, hits[k].second, hits[k].second == 10 ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    return out;
 }
 
 bool isIdentifier(const QString& name) {

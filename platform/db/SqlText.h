@@ -32,4 +32,8 @@ QString addCondition(const QString& sql, const QString& condition);
 // ever pastes into a statement.
 bool isIdentifier(const QString& name);
 
+// MariaDB knows only ASC/DESC: the long forms "Ascending" and "Descending"
+// that Firebird accepts become the short ones.
+QString forMySql(const QString& sql);
+
 } // namespace Db::SqlText

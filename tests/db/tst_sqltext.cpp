@@ -64,6 +64,14 @@ private slots:
         QVERIFY(!SqlText::isIdentifier("1A"));
     }
 
+    void mysqlDialect() {
+        QCOMPARE(SqlText::forMySql("SELECT * FROM E ORDER BY Lieferdatum Descending, Uhrzeit Descending"),
+                 QString("SELECT * FROM E ORDER BY Lieferdatum DESC, Uhrzeit DESC"));
+        QCOMPARE(SqlText::forMySql("SELECT 'Descending' FROM E ORDER BY A Ascending"),
+                 QString("SELECT 'Descending' FROM E ORDER BY A ASC"));
+        QCOMPARE(SqlText::forMySql("SELECT DESCENDINGX FROM E"), QString("SELECT DESCENDINGX FROM E"));
+    }
+
     void numberFormats_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("pattern");

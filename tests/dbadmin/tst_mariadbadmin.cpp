@@ -39,6 +39,7 @@ private slots:
     void refusesExistingDatabaseAndBadNames();
     void wrongPasswordIsNotShown();
     void fixedNameFixtureReplacesLeftover();
+    void projectSchemaRuns();
 };
 
 void TestMariaDbAdmin::createsDatabaseAndRunsScript()
@@ -126,6 +127,27 @@ void TestMariaDbAdmin::fixedNameFixtureReplacesLeftover()
         QVERIFY(!query.exec(QStringLiteral("SELECT * FROM Rest")));
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM Stammdaten")) && query.next());
         QCOMPARE(query.value(0).toInt(), 1);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+void TestMariaDbAdmin::projectSchemaRuns()
+{
+    const QString script = schemaScript(QStringLiteral("mariadb/stock.sql"));
+    if (script.isEmpty())
+        QSKIP("schema/mariadb/stock.sql is not in the source tree yet");
+    TERVANI_MARIADB_SERVER(server);
+    MariaDbServerDatabase database(server, script);
+    QVERIFY2(database.isValid(), qPrintable(database.errorString()));
+
+    const QString connection = uniqueTestName(QStringLiteral("conn"));
+    {
+        QSqlDatabase db = openMariaDb(connection, server, database.name());
+        QSqlQuery query(db);
+        // The program's mixed-case table names reach the lower-case tables.
+        QVERIFY2(query.exec(QStringLiteral("SELECT COUNT(*) FROM Stammdaten")), qPrintable(query.lastError().text()));
+        QVERIFY(db.tables().size() > 1);
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);

@@ -1,0 +1,132 @@
+#pragma once
+// The main data module: the two connections of the warehouse side, every
+// shared dataset and data source, and the scratch datasets that all windows
+// borrow. Created first at start; lives until the program ends.
+
+#include "db/Connection.h"
+#include "db/DataSource.h"
+#include "db/MemDataset.h"
+#include "db/Query.h"
+
+#include <QObject>
+#include <QString>
+
+// Start-up values, written once at start.
+extern QString Programmverzeichnis;
+extern QString IniModus, IniDatenbank, IniBenutzer, IniPasswort, IniPort;
+
+class TDataModuleMain : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataModuleMain(QObject* parent = nullptr);
+    ~TDataModuleMain() override;
+
+    // The create handler: reads the start-up file, connects, opens the base
+    // datasets. False when the program has to end (the message was shown).
+    bool DataModuleCreate();
+    void DataModuleDestroy();
+
+    // The base datasets in the order the start opens them.
+    QList<Db::Dataset*> basisDatenmengen() const;
+    // Every dataset of the module by its name (for declarations kept as data).
+    Db::Dataset* datenmenge(const QString& name) const;
+    Db::DataSource* datenquelle(const QString& name) const;
+
+    Db::Connection* ZConMain;
+    Db::Connection* ZConPrv;
+
+    Db::Query* ZQueryMain;
+    Db::Table* ZTblSystem;
+    Db::Table* ZTblSystemPrv;
+    Db::Table* ZTblGruppe;
+    Db::Table* ZTblMengeneinheit;
+    Db::Table* ZTblErfLagerorttyp;
+    Db::Table* ZTblLagerorte;
+    Db::Query* ZQueryLager;
+    Db::Query* ZQueryLieferanten;
+    Db::Query* ZQueryZugLieferanten;
+    Db::Query* ZQueryQuickBuch;
+    Db::Query* ZQueryBilder;
+    Db::Query* ZQueryDokumente;
+    Db::Query* ZQueryWareneingaenge;
+    Db::Query* ZQueryWarenausgaenge;
+    Db::Query* ZQueryWarenumbuchungen;
+    Db::ReadOnlyQuery* ZROQueryWarbewWareneingaenge;
+    Db::ReadOnlyQuery* ZROQueryWarbewWarenausgaenge;
+    Db::ReadOnlyQuery* ZROQueryWarbewWarenumbuchungen;
+    Db::ReadOnlyQuery* ZROQueryLagerortZugArtikel;
+    Db::ReadOnlyQuery* ZROQueryLieferantenZugArtikel;
+    Db::ReadOnlyQuery* ZROQueryExport;
+    Db::Query* ZQueryInventur;
+    Db::Query* ZQueryScannerImport;
+    Db::Query* ZQuerySerienChargen;
+    Db::Query* ZQuerySerienChargen_alt;
+    Db::Query* ZQueryBestellvorschlaege;
+    Db::Query* ZQueryPrvBestell;
+    Db::Query* ZQueryMainStckliste;
+    Db::Query* ZQueryStckliste;
+    Db::Table* ZTblStckliste;
+    Db::ReadOnlyQuery* ZROQueryDrucken;
+    Db::ReadOnlyQuery* ZROQueryDruckenDetail;
+    Db::ReadOnlyQuery* ZROQueryLagerorteVar;
+
+    // Scratch datasets: no connection and no SQL until borrowed.
+    Db::Query* ZQueryVar1;
+    Db::Query* ZQueryVar2;
+    Db::Query* ZQueryVar3;
+    Db::Query* ZQueryVar4;
+    Db::Table* ZTblVar1;
+
+    Db::DataSource* DataSrcMain;
+    Db::DataSource* DataSrcSystem;
+    Db::DataSource* DataSrcSystemPrv;
+    Db::DataSource* DataSrcGruppe;
+    Db::DataSource* DataSrcMengeneinheit;
+    Db::DataSource* DataSrcErfLagerorttyp;
+    Db::DataSource* DataSrcLagerorte;
+    Db::DataSource* DataSrcLager;
+    Db::DataSource* DataSrcLieferanten;
+    Db::DataSource* DataSrcZugLieferanten;
+    Db::DataSource* DataSrcQuickBuch;
+    Db::DataSource* DataSrcBilder;
+    Db::DataSource* DataSrcDokumente;
+    Db::DataSource* DataSrcWareneingaenge;
+    Db::DataSource* DataSrcWarenausgaenge;
+    Db::DataSource* DataSrcWarenumbuchungen;
+    Db::DataSource* DataSrcWarbewWareneingaenge;
+    Db::DataSource* DataSrcWarbewWanreausgaenge;
+    Db::DataSource* DataSrcWarbewWarenumbuchungen;
+    Db::DataSource* DataSrcLagerortZUgArtikel;
+    Db::DataSource* DataSrcLieferantenZugArtikel;
+    Db::DataSource* DataSrcExport;
+    Db::DataSource* DataSrcInventur;
+    Db::DataSource* DataSrcScannerImport;
+    Db::DataSource* DataSrcSerienChargen;
+    Db::DataSource* DataSrcSerienChargen_alt;
+    Db::DataSource* DataSrcBestellvorschlaege;
+    Db::DataSource* DataSrcBestell;
+    Db::DataSource* DataSrcMainStckliste;
+    Db::DataSource* DataSrcStckliste;
+    Db::DataSource* DataSrcRODrucken;
+    Db::DataSource* DataSrcRODruckenDetail;
+    Db::DataSource* DataSrcLagerorteVar;
+    Db::DataSource* DataSrcVar4;
+
+    // --- settings tables and shared routines (see Einstellungen*.cpp, Utility*.cpp) ---
+
+    // --- article master data rules (see DataModMain_Artikel.cpp) ---
+
+    // --- storage-location and supplier rules (see DataModMain_Lager.cpp) ---
+
+    // --- declared fields of the shared datasets (see DataModMain_Felder.cpp) ---
+
+private:
+    bool verbindungenHerstellen();
+    void basisDatenmengenOeffnen();
+    void datenmengenAnlegen();
+
+    QHash<QString, Db::Dataset*> m_datasets;
+    QHash<QString, Db::DataSource*> m_sources;
+};
+
+extern TDataModuleMain* DataModuleMain;
