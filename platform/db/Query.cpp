@@ -147,8 +147,8 @@ void SqlDataset::doOpen() {
         FieldDef d;
         d.name = f.name().toUpper();
         d.type = typeOf(f, c.isFirebird());
-        // Firebird reports character columns in bytes of UTF8 (four per character).
-        d.size = d.type == FieldType::String ? int(f.length()) / (c.isFirebird() ? 4 : 1) : 0;
+        // Both servers report character columns in bytes of UTF-8 (four per character).
+        d.size = d.type == FieldType::String ? int(f.length()) / 4 : 0;
         cols << d;
     }
     setupFields(cols);
