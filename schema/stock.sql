@@ -381,7 +381,7 @@ CREATE TABLE Inventur (
 
 -- Look-up list of article groups.
 CREATE TABLE ARTIKELGRUPPEN (
-  GRUPPE VARCHAR(30)
+  GRUPPE VARCHAR(30) NOT NULL
 );
 
 -- Look-up list of units of quantity.

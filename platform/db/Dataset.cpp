@@ -138,6 +138,7 @@ void Dataset::close() {
 }
 
 void Dataset::resetBuffer() {
+    ++m_viewVersion;
     m_rows.clear();
     m_view.clear();
     m_cur = -1;
@@ -308,6 +309,7 @@ void Dataset::appendRow(QVector<QVariant> values) {
     if (!m_sortKeys.isEmpty()) return; // the caller rebuilds the sorted view
     if (m_filtered && m_filter && !m_filter(RecordView(*this, idx))) return;
     m_view.push_back(idx);
+    ++m_viewVersion;
 }
 
 bool Dataset::ensureFetched(int position) {
@@ -360,6 +362,7 @@ bool Dataset::masterReady() const {
 }
 
 void Dataset::rebuildView(qint64 keepId) {
+    ++m_viewVersion;
     m_view.clear();
     QVector<int> linkCols;
     QVariantList linkValues;
@@ -590,10 +593,30 @@ bool Dataset::locate(const QStringList& fields, const QVariantList& values, Loca
         wanted << (v.isNull() || f.dataType() == FieldType::String || f.dataType() == FieldType::Memo
                        ? v : f.convert(v));
     }
+    if (cols.size() == 1 && options == LocateNone && !doHasMore() &&
+        wanted[0].typeId() == QMetaType::QString && fieldByName(fields[0]).dataType() == FieldType::String) {
+        const int pos = indexedPosition(cols[0], wanted[0].toString());
+        return pos >= 0 && moveTo(pos);
+    }
     for (int pos = 0; ensureFetched(pos); ++pos) {
         if (rowMatches(m_view[pos], cols, wanted, options)) return moveTo(pos);
     }
     return false;
+}
+
+int Dataset::indexedPosition(int column, const QString& value) {
+    LocateIndex& ix = m_locateIndex;
+    if (ix.column != column || ix.version != m_viewVersion) {
+        ix.column = column;
+        ix.version = m_viewVersion;
+        ix.firstPosition.clear();
+        ix.firstPosition.reserve(m_view.size());
+        for (int pos = m_view.size() - 1; pos >= 0; --pos) {
+            const QVariant& v = m_rows[m_view[pos]].values[column];
+            if (!v.isNull()) ix.firstPosition.insert(v.toString(), pos);
+        }
+    }
+    return ix.firstPosition.value(value, -1);
 }
 
 // --- editing --------------------------------------------------------------------
@@ -630,6 +653,7 @@ bool Dataset::insertAt(int pos) {
     m_insertRow = int(m_rows.size()) - 1;
     pos = std::clamp(pos, 0, int(m_view.size()));
     m_view.insert(pos, m_insertRow);
+    ++m_viewVersion;
     m_cur = pos;
     m_editBuf = QVector<QVariant>(m_columnCount);
     m_changed = QVector<bool>(m_columnCount, false);
@@ -661,6 +685,7 @@ void Dataset::removeEditRow() {
     if (m_insertRow < 0) return;
     const int pos = m_view.indexOf(m_insertRow);
     if (pos >= 0) m_view.remove(pos);
+    ++m_viewVersion;
     m_rows[m_insertRow].deleted = true;
     m_insertRow = -1;
     if (m_cur >= m_view.size()) m_cur = m_view.size() - 1;
@@ -703,7 +728,12 @@ bool Dataset::post() {
             throw;
         }
     }
+    // An edit that leaves the indexed column alone keeps the locate index.
+    const bool keepIndex = !inserting && m_locateIndex.version == m_viewVersion && m_locateIndex.column >= 0 &&
+                           m_rows[row].values[m_locateIndex.column] == m_editBuf[m_locateIndex.column];
     m_rows[row].values = m_editBuf;
+    ++m_viewVersion;
+    if (keepIndex) m_locateIndex.version = m_viewVersion;
     m_insertRow = -1;
     m_modified = false;
     setState(State::Browse);
@@ -742,6 +772,7 @@ bool Dataset::deleteRecord() {
     doDelete(m_rows[row].values);
     m_rows[row].deleted = true;
     m_view.remove(m_cur);
+    ++m_viewVersion;
     ensureFetched(m_cur);
     if (m_cur >= m_view.size()) m_cur = m_view.size() - 1;
     m_eof = m_view.isEmpty();

@@ -265,6 +265,17 @@ private:
     QVector<QVariant> m_lastMasterValues;
     bool m_linkFollowed = false;
     bool m_inEvent = false;
+
+    // Exact look-ups by one text column, built when every row is read and
+    // dropped whenever the rows or their order change.
+    struct LocateIndex {
+        int column = -1;
+        quint64 version = 0;
+        QHash<QString, int> firstPosition;
+    };
+    mutable LocateIndex m_locateIndex;
+    quint64 m_viewVersion = 1;
+    int indexedPosition(int column, const QString& value);
 };
 
 } // namespace Db

@@ -1,13 +1,23 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace Dlg {
 namespace {
 
 DialogService* g_service = nullptr;
+QString g_programDirectory;
 
 WidgetDialogs& widgetDialogs() {
     static WidgetDialogs instance;
@@ -19,23 +29,72 @@ QMessageBox::Icon iconOf(Kind kind) {
     case Kind::Information: return QMessageBox::Information;
     case Kind::Warning: return QMessageBox::Warning;
     case Kind::Error: return QMessageBox::Critical;
-    case Kind::Confirmation: return QMessageBox::Question;
+    case Kind::Confirmation:
     case Kind::Custom: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
     }
-    return QMessageBox::NoIcon;
 }
+
+struct ButtonMap {
+    Button ours;
+    QMessageBox::StandardButton qt;
+    const char* caption; // for buttons Qt has no standard one for
+};
+const ButtonMap kButtons[] = {
+    {Yes, QMessageBox::Yes, nullptr},           {No, QMessageBox::No, nullptr},
+    {Ok, QMessageBox::Ok, nullptr},             {Cancel, QMessageBox::Cancel, nullptr},
+    {Abort, QMessageBox::Abort, nullptr},       {Retry, QMessageBox::Retry, nullptr},
+    {Ignore, QMessageBox::Ignore, nullptr},     {All, QMessageBox::NoButton, "&Alle"},
+    {NoToAll, QMessageBox::NoToAll, nullptr},   {YesToAll, QMessageBox::YesToAll, nullptr},
+    {Help, QMessageBox::Help, nullptr},         {Close, QMessageBox::Close, nullptr},
+};
 
 // The negative answer of a box: what closing it without a choice means.
 int escapeAnswer(int buttons) {
-    for (int b : {Cancel, No, Abort, Ignore, Ok})
+    for (int b : {Cancel, No, Abort, Ignore, Close, Ok})
         if (buttons & b) return b;
     return NoButton;
+}
+
+QString kindName(Kind kind) {
+    static const char* names[] = {"Information", "Warnung", "Fehler", "Bestätigung", "Auswahl", "Eingabe",
+                                  "Datei öffnen", "Datei speichern", "Farbe", "Wartefenster", "Fenster"};
+    return QString::fromUtf8(names[int(kind)]);
+}
+
+// A modal box on a platform without a screen would wait for ever: stop the
+// process with the box's text instead.
+void refuseWithoutScreen(const QString& what) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qFatal("Unerwarteter Dialog ohne Bildschirm: %s", qPrintable(what));
+}
+
+// Files: after the dialog the relative names of the program must work again.
+void restoreDirectory(const QString& before) {
+    QDir::setCurrent(g_programDirectory.isEmpty() ? before : g_programDirectory);
+}
+
+QString fileDialog(Kind kind, const QString& caption, const QString& directory, const QString& filter,
+                   const QString& fileName) {
+    const QString before = QDir::currentPath();
+    Shown box;
+    box.kind = kind;
+    box.caption = caption;
+    box.directory = directory;
+    box.filter = filter;
+    box.value = fileName;
+    box.buttons = Ok | Cancel;
+    const Answer a = dialogs().ask(box);
+    restoreDirectory(before);
+    return a.button == Ok ? a.text : QString();
 }
 
 } // namespace
 
 DialogService& dialogs() { return g_service ? *g_service : widgetDialogs(); }
 void setDialogs(DialogService* service) { g_service = service; }
+void setProgramDirectory(const QString& folder) { g_programDirectory = folder; }
+QString programDirectory() { return g_programDirectory; }
 
 int showMessage(Kind kind, const QString& text, int buttons, const QString& caption) {
     Shown box;
@@ -46,33 +105,168 @@ int showMessage(Kind kind, const QString& text, int buttons, const QString& capt
     return dialogs().message(box);
 }
 
-int WidgetDialogs::message(const Shown& box) {
-    QMessageBox mb(iconOf(box.kind), box.caption.isEmpty() ? QApplication::applicationName() : box.caption,
-                   QString(box.text).replace(u'\r', u'\n'), QMessageBox::NoButton, QApplication::activeWindow());
-    struct Map { int ours; QMessageBox::StandardButton qt; };
-    static const Map map[] = {{Ok, QMessageBox::Ok},       {Cancel, QMessageBox::Cancel}, {Yes, QMessageBox::Yes},
-                              {No, QMessageBox::No},       {Abort, QMessageBox::Abort},   {Retry, QMessageBox::Retry},
-                              {Ignore, QMessageBox::Ignore}, {All, QMessageBox::YesToAll}};
-    QVector<QAbstractButton*> custom;
-    if (box.kind == Kind::Custom) {
-        for (const QString& c : box.customButtons) custom << mb.addButton(c, QMessageBox::ActionRole);
-    } else {
-        for (const Map& m : map)
-            if (box.buttons & m.ours) mb.addButton(m.qt);
-    }
-    mb.exec();
-    if (box.kind == Kind::Custom) {
-        const int i = custom.indexOf(mb.clickedButton());
-        return i < 0 ? -1 : i;
-    }
-    const auto pressed = mb.standardButton(mb.clickedButton());
-    for (const Map& m : map)
-        if (m.qt == pressed) return m.ours;
-    return escapeAnswer(box.buttons);
+int showWithCaptions(Kind kind, const QString& text, int buttons, const QStringList& captions) {
+    Shown box;
+    box.kind = kind;
+    box.text = text;
+    box.buttons = buttons;
+    box.customButtons = captions;
+    return dialogs().message(box);
 }
 
+int askNotAgain(Kind kind, const QString& text, bool* ticked, int height) {
+    Shown box;
+    box.kind = kind;
+    box.text = text;
+    box.buttons = Yes | No;
+    box.checkBox = QString::fromUtf8(kNichtMehrZeigen);
+    box.height = height;
+    const Answer a = dialogs().ask(box);
+    if (ticked) *ticked = a.ticked;
+    return a.button;
+}
+
+bool inputQuery(const QString& caption, const QString& prompt, QString& value) {
+    Shown box;
+    box.kind = Kind::Input;
+    box.caption = caption;
+    box.text = prompt;
+    box.value = value;
+    box.buttons = Ok | Cancel;
+    const Answer a = dialogs().ask(box);
+    if (a.button != Ok) return false;
+    value = a.text;
+    return true;
+}
+
+QString inputBox(const QString& caption, const QString& prompt, const QString& preset) {
+    QString value = preset;
+    return inputQuery(caption, prompt, value) ? value : preset;
+}
+
+QString openFileName(const QString& caption, const QString& directory, const QString& filter) {
+    return fileDialog(Kind::OpenFile, caption, directory, filter, QString());
+}
+
+QString saveFileName(const QString& caption, const QString& directory, const QString& filter, const QString& fileName) {
+    return fileDialog(Kind::SaveFile, caption, directory, filter, fileName);
+}
+
+QColor chooseColour(const QColor& preset, const QString& caption) {
+    Shown box;
+    box.kind = Kind::Colour;
+    box.caption = caption;
+    box.colour = preset;
+    box.buttons = Ok | Cancel;
+    const Answer a = dialogs().ask(box);
+    return a.button == Ok ? a.colour : QColor();
+}
+
+QWidget* showWaitWindow(const QString& text) { return dialogs().showWaitWindow(text); }
+int execModal(QDialog& dialog) { return dialogs().execModal(dialog); }
+
+// --- the widgets ----------------------------------------------------------------
+
+QWidget* buildWaitWindow(const QString& text) {
+    auto* w = new QDialog(QApplication::activeWindow(),
+                          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    w->setObjectName(QStringLiteral("Wartefenster"));
+    w->setWindowTitle(QApplication::applicationName());
+    w->setModal(false);
+    auto* layout = new QHBoxLayout(w);
+    auto* icon = new QLabel(w);
+    icon->setPixmap(w->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    auto* label = new QLabel(QString(text).replace(u'\r', u'\n'), w);
+    label->setObjectName(QStringLiteral("Text"));
+    layout->addWidget(icon);
+    layout->addWidget(label, 1);
+    w->setFixedHeight(88);
+    w->show();
+    // Painted once now: the caller's long work blocks the event loop.
+    QApplication::processEvents();
+    return w;
+}
+
+Answer WidgetDialogs::messageBox(const Shown& box) {
+    refuseWithoutScreen(box.text);
+    QMessageBox mb(iconOf(box.kind), box.caption.isEmpty() ? QApplication::applicationName() : box.caption,
+                   QString(box.text).replace(u'\r', u'\n'), QMessageBox::NoButton, QApplication::activeWindow());
+    QVector<QPair<QAbstractButton*, int>> shown;
+    if (box.kind == Kind::Custom) {
+        for (int i = 0; i < box.customButtons.size(); ++i)
+            shown.append({mb.addButton(box.customButtons[i], QMessageBox::ActionRole), i});
+    } else {
+        int caption = 0;
+        for (const ButtonMap& m : kButtons) {
+            if (!(box.buttons & m.ours)) continue;
+            QAbstractButton* b = m.qt != QMessageBox::NoButton
+                                     ? mb.addButton(m.qt)
+                                     : mb.addButton(QString::fromUtf8(m.caption), QMessageBox::AcceptRole);
+            if (caption < box.customButtons.size()) b->setText(box.customButtons[caption++]);
+            shown.append({b, m.ours});
+        }
+    }
+    QCheckBox* check = nullptr;
+    if (!box.checkBox.isEmpty()) {
+        check = new QCheckBox(box.checkBox);
+        mb.setCheckBox(check);
+    }
+    if (box.height > 0) mb.setFixedHeight(box.height);
+    mb.exec();
+    Answer a;
+    a.ticked = check && check->isChecked();
+    a.button = box.kind == Kind::Custom ? -1 : escapeAnswer(box.buttons);
+    for (const auto& [button, answer] : shown)
+        if (button == mb.clickedButton()) a.button = answer;
+    return a;
+}
+
+Answer WidgetDialogs::ask(const Shown& box) {
+    Answer a;
+    switch (box.kind) {
+    case Kind::Input: {
+        refuseWithoutScreen(box.text);
+        bool ok = false;
+        a.text = QInputDialog::getText(QApplication::activeWindow(), box.caption, box.text, QLineEdit::Normal,
+                                       box.value, &ok);
+        a.button = ok ? Ok : Cancel;
+        return a;
+    }
+    case Kind::OpenFile:
+    case Kind::SaveFile: {
+        refuseWithoutScreen(box.caption);
+        const QString start = box.value.isEmpty() ? box.directory : QDir(box.directory).filePath(box.value);
+        a.text = box.kind == Kind::OpenFile
+                     ? QFileDialog::getOpenFileName(QApplication::activeWindow(), box.caption, start, box.filter)
+                     : QFileDialog::getSaveFileName(QApplication::activeWindow(), box.caption, start, box.filter);
+        a.button = a.text.isEmpty() ? Cancel : Ok;
+        return a;
+    }
+    case Kind::Colour:
+        refuseWithoutScreen(box.caption);
+        a.colour = QColorDialog::getColor(box.colour, QApplication::activeWindow(), box.caption);
+        a.button = a.colour.isValid() ? Ok : Cancel;
+        return a;
+    default:
+        return messageBox(box);
+    }
+}
+
+int WidgetDialogs::execModal(QDialog& dialog) {
+    refuseWithoutScreen(dialog.windowTitle());
+    return dialog.exec();
+}
+
+QWidget* WidgetDialogs::showWaitWindow(const QString& text) { return buildWaitWindow(text); }
+
+// --- scripted -------------------------------------------------------------------
+
 ScriptedDialogs::ScriptedDialogs() : m_previous(g_service) { setDialogs(this); }
-ScriptedDialogs::~ScriptedDialogs() { setDialogs(m_previous); }
+
+ScriptedDialogs::~ScriptedDialogs() {
+    setDialogs(m_previous);
+    if (!m_unexpected.isEmpty()) qWarning("Unerwartete Dialoge: %s", qPrintable(m_unexpected.join(QStringLiteral(" | "))));
+}
 
 QStringList ScriptedDialogs::texts() const {
     QStringList out;
@@ -80,14 +274,55 @@ QStringList ScriptedDialogs::texts() const {
     return out;
 }
 
-int ScriptedDialogs::message(const Shown& box) {
+Answer ScriptedDialogs::unexpectedAnswer(const Shown& box) {
+    Answer a;
+    if (onUnexpected) {
+        a.button = onUnexpected(box);
+        return a;
+    }
+    m_unexpected << kindName(box.kind) + QStringLiteral(": ") + (box.text.isEmpty() ? box.caption : box.text);
+    a.button = box.kind == Kind::Custom ? -1 : escapeAnswer(box.buttons);
+    return a;
+}
+
+Answer ScriptedDialogs::ask(const Shown& box) {
     m_shown.append(box);
-    if (!m_answers.isEmpty()) return m_answers.takeFirst();
+    if (!m_answers.isEmpty() && !m_answers.first().window) return m_answers.takeFirst().answer;
     // A box that only informs needs no queued answer.
-    if (box.kind != Kind::Custom && box.buttons == Ok) return Ok;
-    if (onUnexpected) return onUnexpected(box);
-    m_unexpected << box.text;
-    return box.kind == Kind::Custom ? -1 : escapeAnswer(box.buttons);
+    const bool plainBox = box.kind == Kind::Information || box.kind == Kind::Warning || box.kind == Kind::Error ||
+                          box.kind == Kind::Confirmation;
+    if (plainBox && box.buttons == Ok && box.checkBox.isEmpty()) {
+        Answer a;
+        a.button = Ok;
+        return a;
+    }
+    return unexpectedAnswer(box);
+}
+
+int ScriptedDialogs::execModal(QDialog& dialog) {
+    Shown box;
+    box.kind = Kind::Window;
+    box.caption = dialog.windowTitle();
+    box.text = dialog.objectName();
+    box.buttons = NoButton;
+    m_shown.append(box);
+    if (!m_answers.isEmpty() && m_answers.first().window) {
+        const int result = m_answers.takeFirst().window(dialog);
+        dialog.setResult(result);
+        return result;
+    }
+    unexpectedAnswer(box);
+    return QDialog::Rejected;
+}
+
+QWidget* ScriptedDialogs::showWaitWindow(const QString& text) {
+    Shown box;
+    box.kind = Kind::Wait;
+    box.text = text;
+    box.buttons = NoButton;
+    box.height = 88;
+    m_shown.append(box);
+    return buildWaitWindow(text);
 }
 
 } // namespace Dlg

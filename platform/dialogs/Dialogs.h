@@ -2,18 +2,33 @@
 // The one way the program talks to the user through modal boxes.
 //
 // Every message box, question and dialog of the program goes through the
-// current DialogService. The program installs the widget implementation; a
-// test installs ScriptedDialogs, queues the answers it wants and reads back
-// what was shown. An unexpected dialog in a test fails instead of hanging.
+// current DialogService: message boxes (also with own button captions and the
+// "do not show again" box), input boxes, file and colour dialogs, the wait
+// window and any other modal window (report preview, line editors). The
+// program installs the widget implementation; a test installs
+// ScriptedDialogs, queues the answers it wants and reads back what was shown.
+// An unexpected dialog in a test fails instead of hanging.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
 
+class QDialog;
+class QWidget;
+
 namespace Dlg {
 
-enum class Kind { Information, Warning, Error, Confirmation, Custom };
+enum class Kind {
+    Information, Warning, Error, Confirmation,
+    Custom,     // buttons given only by their captions (customButtons)
+    Input,      // input box: prompt in text, value in Shown::value
+    OpenFile, SaveFile,
+    Colour,
+    Wait,       // the non-modal wait window
+    Window,     // any other modal window run through execModal()
+};
 
 // Buttons of a message box (combinable) and the answer a box returns.
 enum Button {
@@ -26,7 +41,18 @@ enum Button {
     Retry = 0x20,
     Ignore = 0x40,
     All = 0x80,
+    NoToAll = 0x100,
+    YesToAll = 0x200,
+    Help = 0x400,
+    Close = 0x800,
 };
+
+// The order in which a standard box lays out its buttons; own captions are
+// given to the shown buttons in this order.
+inline constexpr Button kButtonOrder[] = {Yes, No, Ok, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Close};
+
+// The caption of the check box of askNotAgain().
+inline constexpr char kNichtMehrZeigen[] = "Diesen Dialog nicht mehr zeigen..";
 
 // What a box showed, as a test reads it back.
 struct Shown {
@@ -34,14 +60,35 @@ struct Shown {
     QString caption;
     QString text;
     int buttons = Ok;
-    QStringList customButtons; // captions, for Kind::Custom
+    QStringList customButtons; // Kind::Custom: the captions; else own captions of the standard buttons in kButtonOrder
+    QString checkBox;          // caption of a check box under the text, empty: none
+    QString value;             // input: preset text; file dialogs: preset file name
+    QString directory;         // file dialogs: folder to start in
+    QString filter;            // file dialogs: "Bilder (*.jpg *.bmp)"
+    QColor colour;             // colour dialog: preset
+    int height = 0;            // wanted height of the box in pixels, 0: as the style makes it
+};
+
+// What the user did.
+struct Answer {
+    int button = NoButton;     // Button pressed; Kind::Custom: index of the caption, -1 none
+    bool ticked = false;       // state of the check box
+    QString text;              // input box: the text; file dialogs: the chosen path (empty: cancelled)
+    QColor colour;             // colour dialog: the choice (invalid: cancelled)
 };
 
 class DialogService {
 public:
     virtual ~DialogService() = default;
+    // Shows a modal box of any kind except Wait and Window.
+    virtual Answer ask(const Shown& box) = 0;
+    // Runs a modal window of the program; returns its result code.
+    virtual int execModal(QDialog& dialog) = 0;
+    // Builds and shows the non-modal wait window; the caller closes and deletes it.
+    virtual QWidget* showWaitWindow(const QString& text) = 0;
+
     // Shows a message box; returns the Button pressed.
-    virtual int message(const Shown& box) = 0;
+    int message(const Shown& box) { return ask(box).button; }
 };
 
 // The service in force (the widget dialogs unless a test installed another).
@@ -49,39 +96,102 @@ DialogService& dialogs();
 // Installs a service; nullptr restores the widget dialogs. Not owned.
 void setDialogs(DialogService* service);
 
+// The folder that file dialogs set the current directory back to (the
+// program's working directory at start). Empty: the current directory that
+// was in force before the dialog.
+void setProgramDirectory(const QString& folder);
+QString programDirectory();
+
 // Shorthands.
 int showMessage(Kind kind, const QString& text, int buttons = Ok, const QString& caption = QString());
 inline void showError(const QString& text) { showMessage(Kind::Error, text); }
 inline void showInformation(const QString& text) { showMessage(Kind::Information, text); }
 inline void showWarning(const QString& text) { showMessage(Kind::Warning, text); }
 inline bool askYesNo(const QString& text) { return showMessage(Kind::Confirmation, text, Yes | No) == Yes; }
+inline bool askOkCancel(const QString& text) { return showMessage(Kind::Confirmation, text, Ok | Cancel) == Ok; }
+
+// A standard box whose shown buttons carry the given captions in the order of
+// kButtonOrder (extra captions are ignored); returns the Button pressed.
+int showWithCaptions(Kind kind, const QString& text, int buttons, const QStringList& captions);
+
+// A Yes/No box with the check box "Diesen Dialog nicht mehr zeigen..";
+// returns the Button pressed, *ticked the check box whatever the answer.
+int askNotAgain(Kind kind, const QString& text, bool* ticked, int height = 0);
+
+// Input box: the entered text, or `preset` when cancelled.
+QString inputBox(const QString& caption, const QString& prompt, const QString& preset);
+// Input query: true and `value` changed when confirmed with OK.
+bool inputQuery(const QString& caption, const QString& prompt, QString& value);
+
+// File dialogs: the chosen path or empty; the current directory is set back
+// to programDirectory() afterwards.
+QString openFileName(const QString& caption, const QString& directory, const QString& filter);
+QString saveFileName(const QString& caption, const QString& directory, const QString& filter,
+                     const QString& fileName = QString());
+
+// Colour dialog: the chosen colour, invalid when cancelled.
+QColor chooseColour(const QColor& preset, const QString& caption = QString());
+
+// The wait window with the text, shown and painted once.
+QWidget* showWaitWindow(const QString& text);
+
+// Runs a modal window of the program through the service.
+int execModal(QDialog& dialog);
 
 // Real boxes on screen.
 class WidgetDialogs : public DialogService {
 public:
-    int message(const Shown& box) override;
+    Answer ask(const Shown& box) override;
+    int execModal(QDialog& dialog) override;
+    QWidget* showWaitWindow(const QString& text) override;
+
+private:
+    Answer messageBox(const Shown& box);
 };
 
-// For tests: answers from a queue, everything shown is recorded.
+// The widget of the wait window as both services build it.
+QWidget* buildWaitWindow(const QString& text);
+
+// For tests: answers from a queue, everything shown is recorded. The wait
+// window is built for real (it does not block) and recorded as Kind::Wait.
 class ScriptedDialogs : public DialogService {
 public:
     ScriptedDialogs();  // installs itself
     ~ScriptedDialogs() override; // restores the previous service
 
-    void answer(int button) { m_answers.append(button); }
+    // Queue the answers in the order the boxes will come.
+    void answer(int button) { Answer a; a.button = button; m_answers.append({a, {}}); }
+    void answer(const Answer& a) { m_answers.append({a, {}}); }
+    void answerNotAgain(int button, bool ticked) { Answer a; a.button = button; a.ticked = ticked; answer(a); }
+    void answerText(const QString& text, int button = Ok) { Answer a; a.button = button; a.text = text; answer(a); }
+    void answerFile(const QString& path) { answerText(path, path.isEmpty() ? Cancel : Ok); }
+    void answerColour(const QColor& c) { Answer a; a.button = c.isValid() ? Ok : Cancel; a.colour = c; answer(a); }
+    // For a modal window: `act` gets the window (to fill it in) and returns its result code.
+    void answerWindow(std::function<int(QDialog&)> act) { m_answers.append({Answer{}, std::move(act)}); }
+
     const QVector<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
-    void clear() { m_shown.clear(); m_answers.clear(); }
+    void clear() { m_shown.clear(); m_answers.clear(); m_unexpected.clear(); }
+    int pendingAnswers() const { return int(m_answers.size()); }
+
     // Called for a box without a queued answer. The default records a
     // failure text (see unexpected()) and answers the box's "no" button.
     std::function<int(const Shown&)> onUnexpected;
     const QStringList& unexpected() const { return m_unexpected; }
 
-    int message(const Shown& box) override;
+    Answer ask(const Shown& box) override;
+    int execModal(QDialog& dialog) override;
+    QWidget* showWaitWindow(const QString& text) override;
 
 private:
+    struct Queued {
+        Answer answer;
+        std::function<int(QDialog&)> window;
+    };
+    Answer unexpectedAnswer(const Shown& box);
+
     QVector<Shown> m_shown;
-    QVector<int> m_answers;
+    QVector<Queued> m_answers;
     QStringList m_unexpected;
     DialogService* m_previous;
 };

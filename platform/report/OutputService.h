@@ -26,6 +26,7 @@ struct PrintSetup {
     int lastPage = 32767; // 32767: no limit
     int copies = 1;
     bool copiesHidden = false;
+    bool askPrinter = false; // show the printer dialog (printing from the preview)
 };
 
 // What the designer is opened with. Names are what the caller declared;

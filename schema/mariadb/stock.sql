@@ -380,7 +380,7 @@ CREATE TABLE Inventur (
 
 -- Look-up list of article groups.
 CREATE TABLE ARTIKELGRUPPEN (
-  GRUPPE VARCHAR(30)
+  GRUPPE VARCHAR(30) NOT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
 -- Look-up list of units of quantity.
