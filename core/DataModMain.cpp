@@ -297,6 +297,7 @@ void TDataModuleMain::datenmengenAnlegen() {
     DataSrcRODrucken = s("DataSrcRODrucken");
     DataSrcRODruckenDetail = s("DataSrcRODruckenDetail");
     DataSrcLagerorteVar = s("DataSrcLagerorteVar");
+    felderDeklarieren();
 }
 
 Db::Dataset* TDataModuleMain::datenmenge(const QString& name) const { return m_datasets.value(name); }
@@ -366,6 +367,7 @@ void TDataModuleMain::basisDatenmengenOeffnen() {
 
 bool TDataModuleMain::DataModuleCreate() {
     Programmverzeichnis = QDir::currentPath();
+    Dlg::setProgramDirectory(Programmverzeichnis);
     if (!verbindungenHerstellen()) return false;
     basisDatenmengenOeffnen();
     return true;

@@ -119,6 +119,10 @@ public:
     // --- storage-location and supplier rules (see DataModMain_Lager.cpp) ---
 
     // --- declared fields of the shared datasets (see DataModMain_Felder.cpp) ---
+    // The declared fields of every dataset that declares any, by dataset name.
+    static const QVector<QPair<QString, QVector<Db::FieldDef>>>& felddeklarationen();
+    // Gives each dataset its declarations (before it is first opened).
+    void felderDeklarieren();
 
 private:
     bool verbindungenHerstellen();

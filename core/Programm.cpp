@@ -1,8 +1,13 @@
 #include "Programm.h"
 #include "DataModMain.h"
+#include "Hilfe.h"
+#include "Kalender.h"
+#include "PasswordDlg.h"
+#include "Replilab.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QMainWindow>
 
 void UAnwendungVorbereiten(QApplication& app) {
     app.setApplicationName(QStringLiteral("MORVEL Lager 2"));
@@ -13,15 +18,58 @@ void UAnwendungVorbereiten(QApplication& app) {
     QLocale::setDefault(german);
 }
 
+namespace {
+
+// The windows of the start, in their order. Each creation runs the window's
+// create handler before the next one starts. Windows not listed yet are
+// added here at their place when they are built.
+void FensterErzeugen(QWidget* hauptfenster) {
+    // HauptFormular, WarenbewegungenEditFormular, EinstellungenFormular,
+    // LagerFormular, the about box, LieferantenFormular,
+    // WarenbewegungenFormular
+    TReportSteuerungLiLab::Datenzugang daten;
+    daten.ZROQueryDrucken = DataModuleMain->ZROQueryDrucken;
+    daten.ZROQueryDruckenDetail = DataModuleMain->ZROQueryDruckenDetail;
+    daten.DataSrcRODrucken = DataModuleMain->DataSrcRODrucken;
+    daten.DataSrcRODruckenDetail = DataModuleMain->DataSrcRODruckenDetail;
+    daten.ZConMain = DataModuleMain->ZConMain;
+    daten.ZConPrv = DataModuleMain->ZConPrv;
+    ReportSteuerungLiLab = new TReportSteuerungLiLab(daten, hauptfenster);
+    // GrafikFormular, ExportFormular, InventurFormular
+    PasswordDlg = new TPasswordDlg(hauptfenster);
+    HilfeFormular = new THilfeFormular(hauptfenster);
+    // ScannerImportFormular, QuickbuchFormular, RepLiLabKundenFormular,
+    // LagerDefinitionsFormular
+    KalenderFormular = new TKalenderFormular(hauptfenster);
+    // TabSuchFormular, StuecklistenFormular, FilterFormular
+}
+
+void FensterFreigeben() {
+    delete ReportSteuerungLiLab;
+    ReportSteuerungLiLab = nullptr;
+    delete KalenderFormular;
+    KalenderFormular = nullptr;
+    delete HilfeFormular;
+    HilfeFormular = nullptr;
+    delete PasswordDlg;
+    PasswordDlg = nullptr;
+}
+
+} // namespace
+
 int UProgrammAusfuehren(QApplication& app) {
     DataModuleMain = new TDataModuleMain(&app);
     if (!DataModuleMain->DataModuleCreate()) {
         // The start-up failure has been shown; no window is created.
         delete DataModuleMain;
+        DataModuleMain = nullptr;
         return 1;
     }
-    // The windows follow here in their order, the main window first. Without
-    // a main window there is no message loop to run.
+    QMainWindow* hauptfenster = nullptr; // the main window comes with its own code
+    FensterErzeugen(hauptfenster);
+    const int result = hauptfenster ? app.exec() : 0;
+    FensterFreigeben();
     delete DataModuleMain;
-    return 0;
+    DataModuleMain = nullptr;
+    return result;
 }

@@ -30,9 +30,9 @@ QString umrechnungsfaktorText() {
 
 // Smallest whole number not below the quotient; 0 for a quotient that is
 // not a number or does not fit.
-int aufrunden(long double quotient) {
-    const long double c = std::ceil(quotient);
-    if (!std::isfinite(static_cast<double>(c)) || c > std::numeric_limits<int>::max() ||
+int aufrunden(double quotient) {
+    const double c = std::ceil(quotient);
+    if (!std::isfinite(c) || c > std::numeric_limits<int>::max() ||
         c < std::numeric_limits<int>::min())
         return 0;
     return static_cast<int>(c);
@@ -77,6 +77,7 @@ int UMonatsnummer(const QString& monatsname) {
 bool UIstZahl(const QString& text) { return UTextAlsZahl(text).has_value(); }
 
 long double URundenGanzzahl(long double wert) {
+    // Trunc(x) + Trunc(2 * Frac(x)); both steps are exact in binary.
     const long double ganz = std::trunc(wert);
     return ganz + std::trunc(2.0L * (wert - ganz));
 }
@@ -91,12 +92,12 @@ int UPalettenBerechnen(double menge) {
     if (text.trimmed().isEmpty()) return 0;
     const std::optional<double> einheit = UTextAlsZahl(text);
     if (!einheit || *einheit == 0) return 0;
-    return aufrunden(static_cast<long double>(menge) / *einheit);
+    return aufrunden(menge / *einheit);
 }
 
 int UPalettenBerechnenMitEinheit(double menge, double einheitenProPalette) {
     if (!(einheitenProPalette > 0)) return 0;
-    return aufrunden(static_cast<long double>(menge) / einheitenProPalette);
+    return aufrunden(menge / einheitenProPalette);
 }
 
 double UZweitwaehrungBerechnen(double betragEuro) {

@@ -25,9 +25,12 @@ bool UPlatzhalterEnthalten(const QString& suchbegriff);
 int UMonatsnummer(const QString& monatsname);
 bool UIstZahl(const QString& text);
 
-// Rounding of every price and quantity: ties away from zero, computed in
-// extended precision on the binary value (1.005 is slightly below 1.005 and
-// so gives 1.00 at two places).
+// Rounding of every price and quantity: ties away from zero on the binary
+// value, computed in extended precision (long double, the 80-bit format).
+// URunden scales by 10^stellen first, which is exact there, so what counts is
+// where the stored binary value lies: 1.005 and 2.675 lie just below their
+// decimal and give 1.00 and 2.67; 2.345 lies just above and gives 2.35;
+// 2.125 is exact and gives 2.13.
 long double URundenGanzzahl(long double wert);
 double URunden(int stellen, long double wert);
 // Guards against the swapped order URunden(wert, stellen).

@@ -42,10 +42,12 @@ CREATE TABLE ALSYSTEMPRV (
   SACHBEARBEITER10 VARCHAR(30)
 );
 
--- Search-term histories, at most 20 rows per key.
+-- Search-term histories, at most 20 rows per key; REIHENFOLGE is the place
+-- in the drop-down list (0 = most recently used).
 CREATE TABLE Suchbegriffe (
   SUCHFELD VARCHAR(30),
-  SUCHBEGRIFF VARCHAR(255)
+  SUCHBEGRIFF VARCHAR(255),
+  REIHENFOLGE INTEGER
 );
 
 -- Stored grid layouts, one row per grid key and field.

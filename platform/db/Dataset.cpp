@@ -464,7 +464,11 @@ bool Dataset::scrollTo(int position) {
     if (!checkBrowseMode()) return false;
     if (!fire(BeforeScroll)) return false;
     const int old = m_cur;
-    if (ensureFetched(position)) m_cur = position;
+    if (ensureFetched(position)) {
+        m_cur = position;
+        m_bof = position == 0;
+        m_eof = false;
+    }
     if (m_cur != old) notifyRecord();
     fire(AfterScroll);
     return m_cur == position;
@@ -543,9 +547,7 @@ bool Dataset::setRecNo(int recNo) { return moveTo(recNo - 1); }
 
 bool Dataset::moveTo(int position) {
     if (!active() || position < 0) return false;
-    const bool ok = scrollTo(position);
-    if (ok) { m_bof = position == 0; m_eof = false; }
-    return ok;
+    return scrollTo(position);
 }
 
 Bookmark Dataset::bookmark() const {

@@ -142,10 +142,14 @@ void SqlDataset::doOpen() {
     const QSqlRecord rec = m_query->record();
     QVector<FieldDef> cols;
     m_columnTypes.clear();
+    QSet<QString> names;
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         FieldDef d;
         d.name = f.name().toUpper();
+        // A join may return a name twice: the later column becomes NAME_1, NAME_2, ...
+        for (int k = 1; names.contains(d.name); ++k) d.name = f.name().toUpper() + QStringLiteral("_%1").arg(k);
+        names.insert(d.name);
         d.type = typeOf(f, c.isFirebird());
         // Both servers report character columns in bytes of UTF-8 (four per character).
         d.size = d.type == FieldType::String ? int(f.length()) / 4 : 0;

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <memory>
 
 namespace Dlg {
 namespace {
@@ -187,37 +188,38 @@ QWidget* buildWaitWindow(const QString& text) {
     return w;
 }
 
-Answer WidgetDialogs::messageBox(const Shown& box) {
-    refuseWithoutScreen(box.text);
-    QMessageBox mb(iconOf(box.kind), box.caption.isEmpty() ? QApplication::applicationName() : box.caption,
-                   QString(box.text).replace(u'\r', u'\n'), QMessageBox::NoButton, QApplication::activeWindow());
-    QVector<QPair<QAbstractButton*, int>> shown;
+QMessageBox* buildMessageBox(const Shown& box, QWidget* parent) {
+    auto* mb = new QMessageBox(iconOf(box.kind), box.caption.isEmpty() ? QApplication::applicationName() : box.caption,
+                               QString(box.text).replace(u'\r', u'\n'), QMessageBox::NoButton, parent);
+    const char* answer = "dlgAnswer";
     if (box.kind == Kind::Custom) {
         for (int i = 0; i < box.customButtons.size(); ++i)
-            shown.append({mb.addButton(box.customButtons[i], QMessageBox::ActionRole), i});
+            mb->addButton(box.customButtons[i], QMessageBox::ActionRole)->setProperty(answer, i);
     } else {
         int caption = 0;
         for (const ButtonMap& m : kButtons) {
             if (!(box.buttons & m.ours)) continue;
             QAbstractButton* b = m.qt != QMessageBox::NoButton
-                                     ? mb.addButton(m.qt)
-                                     : mb.addButton(QString::fromUtf8(m.caption), QMessageBox::AcceptRole);
+                                     ? mb->addButton(m.qt)
+                                     : mb->addButton(QString::fromUtf8(m.caption), QMessageBox::AcceptRole);
             if (caption < box.customButtons.size()) b->setText(box.customButtons[caption++]);
-            shown.append({b, m.ours});
+            b->setProperty(answer, int(m.ours));
         }
     }
-    QCheckBox* check = nullptr;
-    if (!box.checkBox.isEmpty()) {
-        check = new QCheckBox(box.checkBox);
-        mb.setCheckBox(check);
-    }
-    if (box.height > 0) mb.setFixedHeight(box.height);
-    mb.exec();
+    if (!box.checkBox.isEmpty()) mb->setCheckBox(new QCheckBox(box.checkBox));
+    if (box.height > 0) mb->setFixedHeight(box.height);
+    return mb;
+}
+
+Answer WidgetDialogs::messageBox(const Shown& box) {
+    refuseWithoutScreen(box.text);
+    std::unique_ptr<QMessageBox> mb(buildMessageBox(box, QApplication::activeWindow()));
+    mb->exec();
     Answer a;
-    a.ticked = check && check->isChecked();
+    a.ticked = mb->checkBox() && mb->checkBox()->isChecked();
     a.button = box.kind == Kind::Custom ? -1 : escapeAnswer(box.buttons);
-    for (const auto& [button, answer] : shown)
-        if (button == mb.clickedButton()) a.button = answer;
+    if (mb->clickedButton() && mb->clickedButton()->property("dlgAnswer").isValid())
+        a.button = mb->clickedButton()->property("dlgAnswer").toInt();
     return a;
 }
 
@@ -287,15 +289,15 @@ Answer ScriptedDialogs::unexpectedAnswer(const Shown& box) {
 
 Answer ScriptedDialogs::ask(const Shown& box) {
     m_shown.append(box);
-    if (!m_answers.isEmpty() && !m_answers.first().window) return m_answers.takeFirst().answer;
-    // A box that only informs needs no queued answer.
+    // A box that only informs needs no answer and takes none from the queue.
     const bool plainBox = box.kind == Kind::Information || box.kind == Kind::Warning || box.kind == Kind::Error ||
                           box.kind == Kind::Confirmation;
-    if (plainBox && box.buttons == Ok && box.checkBox.isEmpty()) {
+    if (plainBox && box.buttons == Ok && box.checkBox.isEmpty() && box.customButtons.isEmpty()) {
         Answer a;
         a.button = Ok;
         return a;
     }
+    if (!m_answers.isEmpty() && !m_answers.first().window) return m_answers.takeFirst().answer;
     return unexpectedAnswer(box);
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 namespace Dlg {
@@ -151,6 +152,9 @@ private:
 
 // The widget of the wait window as both services build it.
 QWidget* buildWaitWindow(const QString& text);
+// The message box the widget service shows for `box`, not yet shown. Each
+// button carries its answer in the property "dlgAnswer".
+QMessageBox* buildMessageBox(const Shown& box, QWidget* parent);
 
 // For tests: answers from a queue, everything shown is recorded. The wait
 // window is built for real (it does not block) and recorded as Kind::Wait.
@@ -159,7 +163,8 @@ public:
     ScriptedDialogs();  // installs itself
     ~ScriptedDialogs() override; // restores the previous service
 
-    // Queue the answers in the order the boxes will come.
+    // Queue the answers in the order the boxes will come. A box with only an
+    // OK button needs none and takes none.
     void answer(int button) { Answer a; a.button = button; m_answers.append({a, {}}); }
     void answer(const Answer& a) { m_answers.append({a, {}}); }
     void answerNotAgain(int button, bool ticked) { Answer a; a.button = button; a.ticked = ticked; answer(a); }

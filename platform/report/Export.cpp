@@ -9,6 +9,9 @@
 
 #include <xlsxwriter.h>
 
+#include <clocale>
+#include <string>
+
 namespace Report {
 
 namespace {
@@ -181,8 +184,24 @@ QByteArray sheetName(const QString& wanted)
     return (s.isEmpty() ? QStringLiteral("Export") : s).toUtf8();
 }
 
+// The spreadsheet library writes numbers with printf, which follows the
+// C locale: under a German LC_NUMERIC it would write "1,5" into the file.
+class CNumericLocale {
+public:
+    CNumericLocale()
+    {
+        if (const char* now = setlocale(LC_NUMERIC, nullptr)) m_saved = now;
+        setlocale(LC_NUMERIC, "C");
+    }
+    ~CNumericLocale() { setlocale(LC_NUMERIC, m_saved.c_str()); }
+
+private:
+    std::string m_saved = "C";
+};
+
 bool writeXlsx(const QString& path, const ExportData& d, const ExportOptions& o, QString* error)
 {
+    const CNumericLocale cLocale;
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* wb = workbook_new(file.constData());
     if (!wb) {

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QWidget;
+class QProgressDialog;
 
 namespace Report {
 
@@ -76,7 +77,7 @@ public:
     QString printerName() const override;
 
 private:
-    class QProgressDialog* m_progress = nullptr;
+    QProgressDialog* m_progress = nullptr;
 };
 
 // For tests: preview and print become PDF files in a folder, answers come

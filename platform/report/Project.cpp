@@ -302,7 +302,7 @@ Project Project::plain(ProjectKind kind, const QString& title, const QStringList
     }
     double y = kind == ProjectKind::Card ? 15 : 2;
     for (const QString& name : names) {
-        p.items << Item{kind == ProjectKind::Card ? 0 : 2, y, kind == ProjectKind::Card ? 180 : 66, 5,
+        p.items << Item{kind == ProjectKind::Card ? 0.0 : 2.0, y, kind == ProjectKind::Card ? 180.0 : 66.0, 5,
                         name + QStringLiteral(": {") + name + QLatin1Char('}'), 0, false, Qt::AlignLeft};
         y += 5;
     }

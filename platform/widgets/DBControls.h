@@ -138,13 +138,11 @@ public:
     QString text() const { return currentText(); }
     void setText(const QString& t);
     void setReadOnly(bool on) { m_readOnly = on; updateState(); }
+    void showPopup() override;
 
 signals:
     void changed();
     void dropDown(); // before the list opens: the form may refill the items
-
-protected:
-    void showPopup() override;
 
 private:
     void load();

@@ -212,7 +212,8 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDBGridModel
         applyWidths();
         followCursor();
     });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TDBGrid::followCursor);
+    // More rows read while the user scrolls: the view stays where it is.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { followCursor(false); });
 }
 
 void TDBGrid::setDataSource(Db::DataSource* source) {
@@ -220,7 +221,7 @@ void TDBGrid::setDataSource(Db::DataSource* source) {
     m_widths.clear();
     m_model->setDataSource(source);
     if (source) {
-        connect(source, &Db::DataSource::recordChanged, this, &TDBGrid::followCursor);
+        connect(source, &Db::DataSource::recordChanged, this, [this] { followCursor(); });
         connect(source, &Db::DataSource::dataSetChanged, this, [this] { m_widths.clear(); });
     }
     followCursor();
@@ -270,7 +271,7 @@ CellInfo TDBGrid::cellInfo(int row, int column) const {
 }
 
 // The dataset moved: the grid shows its record as the current row.
-void TDBGrid::followCursor() {
+void TDBGrid::followCursor(bool scroll) {
     if (m_syncing) return;
     const Db::Dataset* ds = dataset();
     const int row = ds ? ds->currentPosition() : -1;
@@ -278,7 +279,7 @@ void TDBGrid::followCursor() {
     if (row >= 0 && row < m_model->rowCount() && columnCount() > 0) {
         const QModelIndex target = m_model->index(row, std::min(m_selected, columnCount() - 1));
         if (currentIndex() != target) setCurrentIndex(target);
-        scrollTo(target);
+        if (scroll) scrollTo(target);
     }
     m_syncing = false;
     viewport()->update();

@@ -130,7 +130,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    void followCursor();
+    void followCursor(bool scroll = true);
     void applyWidths();
     void sectionMoved(int logical, int oldVisual, int newVisual);
     int defaultWidth(const Db::Field* f) const;
