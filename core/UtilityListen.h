@@ -7,7 +7,7 @@
 //
 // The drop-downs belong to windows that are created later than this unit;
 // each window announces its lists by control name with UListeAnmelden, and
-// the routines that the specification ties to a window's control find it
+// the routines that work on a window's control find it
 // there. A list that is not announced is left alone.
 
 #include <QString>
