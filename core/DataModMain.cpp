@@ -298,6 +298,7 @@ void TDataModuleMain::datenmengenAnlegen() {
     DataSrcRODruckenDetail = s("DataSrcRODruckenDetail");
     DataSrcLagerorteVar = s("DataSrcLagerorteVar");
     felderDeklarieren();
+    tabellenregelnVerbinden();
 }
 
 Db::Dataset* TDataModuleMain::datenmenge(const QString& name) const { return m_datasets.value(name); }

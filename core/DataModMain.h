@@ -115,8 +115,48 @@ public:
     // --- settings tables and shared routines (see Einstellungen*.cpp, Utility*.cpp) ---
 
     // --- article master data rules (see DataModMain_Artikel.cpp) ---
+    void ZQueryMainBeforeInsert(Db::Dataset& DataSet);
+    void ZQueryMainNewRecord(Db::Dataset& DataSet);
+    void ZQueryMainAfterInsert(Db::Dataset& DataSet);
+    void ZQueryMainBeforePost(Db::Dataset& DataSet);
+    Db::PostErrorAction ZQueryMainPostError(Db::Dataset& DataSet, const Db::DatabaseError& E);
+    void ZQueryMainAfterPost(Db::Dataset& DataSet);
+    void ZQueryMainAfterCancel(Db::Dataset& DataSet);
+    void ZQueryMainBeforeDelete(Db::Dataset& DataSet);
+    Db::PostErrorAction ZQueryMainDeleteError(Db::Dataset& DataSet, const Db::DatabaseError& E);
+    void ZQueryMainAfterDelete(Db::Dataset& DataSet);
+    void ZQueryMainAfterScroll(Db::Dataset& DataSet);
+    void DataSrcMainDataChange(Db::DataSource& Sender, Db::Field* Field);
+    // Binds the rules of both sections to their datasets and data sources.
+    void tabellenregelnVerbinden();
 
     // --- storage-location and supplier rules (see DataModMain_Lager.cpp) ---
+    void ZQueryLagerBeforeInsert(Db::Dataset& DataSet);
+    void ZQueryLagerAfterInsert(Db::Dataset& DataSet);
+    void ZQueryLagerBeforePost(Db::Dataset& DataSet);
+    void ZQueryLagerAfterPost(Db::Dataset& DataSet);
+    void ZQueryLagerAfterCancel(Db::Dataset& DataSet);
+    void ZQueryLagerBeforeDelete(Db::Dataset& DataSet);
+    void ZQueryLagerAfterScroll(Db::Dataset& DataSet);
+    void DataSrcLagerortZUgArtikelDataChange(Db::DataSource& Sender, Db::Field* Field);
+    void ZQueryLieferantenBeforeInsert(Db::Dataset& DataSet);
+    void ZQueryLieferantenAfterInsert(Db::Dataset& DataSet);
+    void ZQueryLieferantenBeforePost(Db::Dataset& DataSet);
+    Db::PostErrorAction ZQueryLieferantenPostError(Db::Dataset& DataSet, const Db::DatabaseError& E);
+    void ZQueryLieferantenAfterPost(Db::Dataset& DataSet);
+    void ZQueryLieferantenAfterCancel(Db::Dataset& DataSet);
+    void ZQueryLieferantenAfterScroll(Db::Dataset& DataSet);
+    void ZQueryBilderBeforeInsert(Db::Dataset& DataSet);
+    void ZQueryBilderAfterScroll(Db::Dataset& DataSet);
+    void DataSrcBilderDataChange(Db::DataSource& Sender, Db::Field* Field);
+    void ZQueryDokumenteBeforeInsert(Db::Dataset& DataSet);
+    void ZQueryScannerImportBeforeInsert(Db::Dataset& DataSet);
+    void ZQueryInventurBeforeInsert(Db::Dataset& DataSet);
+    void ZQueryPrvBestellBeforeInsert(Db::Dataset& DataSet);
+    void DataSrcWareneingaengeDataChange(Db::DataSource& Sender, Db::Field* Field);
+    void DataSrcWarenausgaengeDataChange(Db::DataSource& Sender, Db::Field* Field);
+    void DataSrcWarenumbuchungenDataChange(Db::DataSource& Sender, Db::Field* Field);
+    void ZQueryMainStcklisteAfterScroll(Db::Dataset& DataSet);
 
     // --- declared fields of the shared datasets (see DataModMain_Felder.cpp) ---
     // The declared fields of every dataset that declares any, by dataset name.

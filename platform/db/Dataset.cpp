@@ -737,23 +737,23 @@ bool Dataset::post() {
     ++m_viewVersion;
     if (keepIndex) m_locateIndex.version = m_viewVersion;
     m_insertRow = -1;
+    backToBrowse(AfterPost);
+    return true;
+}
+
+void Dataset::backToBrowse(const Event& after) {
     m_modified = false;
     setState(State::Browse);
     emit rowsReset();
     notifyRecord();
-    fire(AfterPost);
-    return true;
+    fire(after);
 }
 
 bool Dataset::cancel() {
     if (m_state != State::Edit && m_state != State::Insert) return true;
     if (!fire(BeforeCancel)) return false;
     if (m_state == State::Insert) removeEditRow();
-    m_modified = false;
-    setState(State::Browse);
-    emit rowsReset();
-    notifyRecord();
-    fire(AfterCancel);
+    backToBrowse(AfterCancel);
     return true;
 }
 
@@ -771,7 +771,13 @@ bool Dataset::deleteRecord() {
     if (!fire(BeforeDelete)) return false;
     if (!fire(BeforeScroll)) return false;
     const int row = m_view[m_cur];
-    doDelete(m_rows[row].values);
+    try {
+        doDelete(m_rows[row].values);
+    } catch (const DatabaseError& e) {
+        if (!OnDeleteError) throw;
+        if (OnDeleteError(*this, e) == PostErrorAction::Abort) return false;
+        throw;
+    }
     m_rows[row].deleted = true;
     m_view.remove(m_cur);
     ++m_viewVersion;

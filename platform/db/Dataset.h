@@ -155,6 +155,9 @@ public:
     Event BeforeScroll, AfterScroll;
     Event BeforeRefresh, AfterRefresh;
     std::function<PostErrorAction(Dataset&, const DatabaseError&)> OnPostError;
+    // The database refused the delete of the current row: Abort keeps the row
+    // and makes deleteRecord return false, Fail passes the error on.
+    std::function<PostErrorAction(Dataset&, const DatabaseError&)> OnDeleteError;
 
     // --- for the connection -------------------------------------------------
     virtual void finishTransactionCursor() {}
@@ -229,6 +232,7 @@ private:
     void checkRequired();
     void removeEditRow();
     bool insertAt(int position);
+    void backToBrowse(const Event& after);
     int positionOfId(qint64 id) const;
     bool rowMatches(int row, const QVector<int>& cols, const QVariantList& values, LocateOptions o) const;
 

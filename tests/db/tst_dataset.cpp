@@ -301,6 +301,37 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, q->post());
     }
 
+    // A delete the database refuses reaches OnDeleteError, so a rule that
+    // began a transaction before the delete can undo its own work with it.
+    void deleteErrorHandler() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        QVERIFY(q->open());
+        QVERIFY(q->locate("ARTIKELNUMMER", "A1"));
+        b->execute("DELETE FROM ART WHERE ARTIKELNUMMER = 'A1'"); // another workstation was faster
+        q->BeforeDelete = [this](Dataset&) {
+            a->startTransaction();
+            a->execute("DELETE FROM ORTE WHERE ARTIKELNUMMER = 'A1'");
+        };
+        QString seen;
+        q->OnDeleteError = [this, &seen](Dataset&, const DatabaseError& e) {
+            seen = e.message();
+            a->rollback();
+            return PostErrorAction::Abort;
+        };
+        QVERIFY(!q->deleteRecord());
+        QVERIFY(!seen.isEmpty());
+        QVERIFY(!a->inTransaction());
+        QCOMPARE(q->fieldByName("ARTIKELNUMMER").asString(), QString("A1"));
+        QCOMPARE(q->state(), State::Browse);
+        QCOMPARE(count("SELECT COUNT(*) FROM ORTE WHERE ARTIKELNUMMER = 'A1'"), 2);
+
+        q->BeforeDelete = nullptr;
+        q->OnDeleteError = [](Dataset&, const DatabaseError&) { return PostErrorAction::Fail; };
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q->deleteRecord());
+        q->OnDeleteError = nullptr;
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q->deleteRecord());
+    }
+
     void postWritesOnlyChangedColumns() {
         auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
         QVERIFY(q->open());

@@ -1,0 +1,85 @@
+#pragma once
+// Small tools of the table rules (DataModMain_Artikel.cpp, DataModMain_Lager.cpp):
+// controls of announced windows by name, messages, count queries and the
+// all-or-nothing block that spans a rule before an operation and the rule
+// after it.
+
+#include "db/Connection.h"
+
+#include <QColor>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QWidget;
+
+namespace Regeln {
+
+// Window names as the windows announce themselves.
+inline constexpr char Hauptfenster[] = "HauptFormular";
+inline constexpr char LagerFormular[] = "LagerFormular";
+inline constexpr char LieferantenFormular[] = "LieferantenFormular";
+
+// The control of that name in the announced window; nullptr when either is missing.
+QWidget* steuerelement(const char* fenster, const char* name);
+
+// Runs secondary work whose failure the rule ignores (display, focus,
+// refresh, look-up additions). It swallows every failure, so no check that
+// may refuse the operation belongs inside.
+template <class F>
+void ohneFehler(F arbeit) noexcept {
+    try {
+        arbeit();
+    } catch (...) {
+    }
+}
+
+// The page control shows the page; true when the control exists.
+void seiteZeigen(const char* fenster, const char* pageControl, const char* seite);
+// Whether the page control currently shows that page.
+bool seiteGezeigt(const char* fenster, const char* pageControl, const char* seite);
+// Focus to the control when it can take it (visible and enabled).
+void fokus(const char* fenster, const char* name);
+// A key control read-only with its hint shown, or editable with the hint off.
+void schluesselSperren(const char* fenster, const char* name, bool nurLesen, const QString& hinweis);
+void freigeben(const char* fenster, const char* name, bool an);
+void textSetzen(const char* fenster, const char* name, const QString& text);
+void hinweisSetzen(const char* fenster, const char* name, const QString& hinweis);
+// Background and text colour of an edit or label.
+void farbenSetzen(QWidget* w, const QColor& hintergrund, const QColor& schrift = QColor());
+// A colour stored as a Windows colour integer (blue-green-red).
+QColor windowsFarbe(qint64 wert);
+
+// The info-line colours of this workstation.
+void infozeileFarben(QColor& hintergrund, QColor& schrift);
+// The insert flags of the list form and the stock-taking form.
+bool scannerImportEinfuegenErlaubt();
+bool inventurEinfuegenErlaubt();
+
+// The German text of a catalogue message.
+QString meldung(int nummer);
+// A refusal: the warning with OK, then the operation is cancelled silently.
+[[noreturn]] void ablehnen(const QString& text);
+
+// COUNT query with one parameter :P1 through ZQueryVar2 on ZConMain; the
+// scratch query is released after. True when the count is at least 1.
+bool vorhanden(const QString& sql, const QVariant& wert);
+
+// An all-or-nothing block on a connection that a rule opens before an
+// operation and the rule after it (or the error rule) ends: a savepoint
+// inside a caller's transaction, else a transaction of its own.
+class Sicherung {
+public:
+    // Ends a block left open by an earlier operation (rolls it back) first.
+    void beginnen(Db::Connection& con);
+    // Commits; a failing commit is thrown and leaves nothing open.
+    void bestaetigen();
+    // Rolls back; never throws.
+    void verwerfen() noexcept;
+    bool offen() const { return bool(m_sp); }
+
+private:
+    std::unique_ptr<Db::Savepoint> m_sp;
+};
+
+} // namespace Regeln
