@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QMainWindow>
+#include <QWidget>
 
 void UAnwendungVorbereiten(QApplication& app) {
     app.setApplicationName(QStringLiteral("MORVEL Lager 2"));
@@ -24,7 +24,7 @@ namespace {
 // create handler before the next one starts. Windows not listed yet are
 // added here at their place when they are built.
 void FensterErzeugen(QWidget* hauptfenster) {
-    // HauptFormular, WarenbewegungenEditFormular, EinstellungenFormular,
+    // WarenbewegungenEditFormular, EinstellungenFormular,
     // LagerFormular, the about box, LieferantenFormular,
     // WarenbewegungenFormular
     TReportSteuerungLiLab::Datenzugang daten;
@@ -57,7 +57,7 @@ void FensterFreigeben() {
 
 } // namespace
 
-int UProgrammAusfuehren(QApplication& app) {
+int UProgrammAusfuehren(QApplication& app, const HauptfensterFabrik& hauptfensterErzeugen) {
     DataModuleMain = new TDataModuleMain(&app);
     if (!DataModuleMain->DataModuleCreate()) {
         // The start-up failure has been shown; no window is created.
@@ -65,10 +65,19 @@ int UProgrammAusfuehren(QApplication& app) {
         DataModuleMain = nullptr;
         return 1;
     }
-    QMainWindow* hauptfenster = nullptr; // the main window comes with its own code
+    // The main window is the second creation; the other windows are its
+    // children, so closing it (the only top-level window without a parent)
+    // ends the message loop.
+    QWidget* hauptfenster = hauptfensterErzeugen ? hauptfensterErzeugen() : nullptr;
     FensterErzeugen(hauptfenster);
-    const int result = hauptfenster ? app.exec() : 0;
+    int result = 0;
+    if (hauptfenster) {
+        app.setQuitOnLastWindowClosed(true);
+        hauptfenster->showMaximized();
+        result = app.exec();
+    }
     FensterFreigeben();
+    delete hauptfenster;
     delete DataModuleMain;
     DataModuleMain = nullptr;
     return result;

@@ -1,0 +1,425 @@
+// The main window: the start shows it with the first article, the wheel
+// rules on the booking quantities, the grid colour rule, the right-click
+// question to store a layout, the manual, and closing stores the history.
+
+#include "StartedDataModule.h"
+#include "TestMain.h"
+
+#include "Main.h"
+#include "Programm.h"
+#include "core/DataModMain.h"
+#include "core/Feldpositionen.h"
+#include "core/UtilityListen.h"
+#include "db/Query.h"
+#include "dialogs/TestDialogs.h"
+
+#include <QDesktopServices>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+#include <memory>
+
+using namespace TervaniTest;
+
+namespace {
+
+QStringList spalte(Db::Connection* con, const QString& sql, const QVariantList& werte = {}) {
+    Db::Query q;
+    q.setConnection(con);
+    q.setSql(sql);
+    for (int i = 0; i < werte.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i + 1), werte[i]);
+    QStringList ergebnis;
+    q.open();
+    for (q.first(); !q.eof(); q.next()) ergebnis << q.field(0)->asString();
+    q.close();
+    return ergebnis;
+}
+
+void artikelAnlegen(const QString& nummer, double bestand) {
+    DataModuleMain->ZConMain->execute(
+        QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, LAGERBESTAND) VALUES (:P1, :P2, :P3)"),
+        {nummer, QStringLiteral("Artikel ") + nummer, bestand});
+}
+
+// count articles in one statement: 10^stellen numbered rows.
+void vieleArtikelAnlegen(int stellen) {
+    const QString ziffern = QStringLiteral(
+        "(SELECT 0 D FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
+        "UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE "
+        "UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE "
+        "UNION ALL SELECT 9 FROM RDB$DATABASE)");
+    QString nummer = QStringLiteral("0"), von;
+    for (int i = 0; i < stellen; ++i) {
+        nummer = QStringLiteral("(%1) * 10 + T%2.D").arg(nummer).arg(i);
+        von += (i ? QStringLiteral(" CROSS JOIN ") : QString()) + ziffern + QStringLiteral(" T%1").arg(i);
+    }
+    DataModuleMain->ZConMain->executeCommand(
+        QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, LAGERBESTAND) "
+                       "SELECT LPAD(CAST(%1 AS VARCHAR(10)), 8, '0'), 'Artikel', 0 FROM %2")
+            .arg(nummer, von));
+}
+
+void artikellisteNeuOeffnen() {
+    DataModuleMain->ZQueryMain->refresh();
+}
+
+bool istRot(const QLineEdit* feld) {
+    return feld->palette().color(QPalette::Base) == QColor(Qt::red);
+}
+
+// A started data module and the window over it, freed in the right order.
+struct Fenster {
+    std::unique_ptr<StartedDataModule> dm = std::make_unique<StartedDataModule>();
+    std::unique_ptr<THauptFormular> w;
+
+    bool start(const std::function<void()>& vorher = {}) {
+        if (!dm->isValid()) return false;
+        if (vorher) vorher();
+        w = std::make_unique<THauptFormular>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        return QTest::qWaitForWindowExposed(w.get());
+    }
+    ~Fenster() {
+        w.reset();
+        dm.reset();
+    }
+};
+
+} // namespace
+
+class TestMainwindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startZeigtHauptfensterMitErstemArtikel();
+    void leereArtikellisteZeigtArtikel0();
+    void artikellisteLiestInPortionen();
+    void mausrad_data();
+    void mausrad();
+    void mausradUeberAnderemSteuerelement();
+    void zellfarbe_data();
+    void zellfarbe();
+    void rechtsklickFragtNachLayout();
+    void schliessenSpeichertSuchbegriffe();
+    void programmendeFragtZuerst();
+    void handbuch();
+    void memoAnzeige();
+
+    void cleanup() { TabellenansichtenZurueckgesetzt = false; }
+
+public:
+    // Receives the manual's URL in place of the desktop.
+    Q_INVOKABLE void urlOeffnen(const QUrl& url) { geoeffnet << url; }
+    QList<QUrl> geoeffnet;
+};
+
+// The real start: data module, then the main window as the application's
+// window, shown maximised; closing it ends the message loop.
+void TestMainwindow::startZeigtHauptfensterMitErstemArtikel() {
+    TestInstallation installation;
+    QVERIFY2(installation.isValid(), qPrintable(installation.errorString()));
+    const QString alt = QDir::currentPath();
+    QDir::setCurrent(installation.path());
+    Dlg::TestDialogs dialoge;
+
+    QString titel, artikelnummer, status;
+    int satz = -1;
+    bool maximiert = false, sichtbar = false;
+    const int rc = UProgrammAusfuehren(*qApp, [&]() -> QWidget* {
+        artikelAnlegen(QStringLiteral("B-2"), 0);
+        artikelAnlegen(QStringLiteral("A-1"), 0);
+        artikellisteNeuOeffnen();
+        DataModuleMain->ZQueryMain->last(); // the window's show puts the list on its first row
+        QWidget* w = THauptFormularErzeugen();
+        QTimer::singleShot(0, w, [&, w] {
+            titel = w->windowTitle();
+            sichtbar = w->isVisible();
+            maximiert = w->isMaximized();
+            satz = DataModuleMain->ZQueryMain->recNo();
+            artikelnummer = HauptFormular->DBEditArtikelnr->text();
+            status = HauptFormular->PanStatus->text();
+            w->close();
+        });
+        return w;
+    });
+    QDir::setCurrent(alt);
+    QCOMPARE(rc, 0);
+    QCOMPARE(titel, QStringLiteral("MORVEL Lager 2"));
+    QVERIFY(sichtbar);
+    QVERIFY(maximiert);
+    QCOMPARE(satz, 1);
+    QCOMPARE(artikelnummer, QStringLiteral("A-1"));
+    QVERIFY(status.startsWith(QStringLiteral("Artikel ")));
+    QVERIFY(!HauptFormular);
+}
+
+void TestMainwindow::leereArtikellisteZeigtArtikel0() {
+    Fenster f;
+    QVERIFY2(f.start(), qPrintable(f.dm->errorString()));
+    QCOMPARE(f.w->PanStatus->text(), QStringLiteral("Artikel 0"));
+    QCOMPARE(f.w->PageCtrlMain->currentWidget(), f.w->TabSheetStammdaten);
+    QCOMPARE(f.w->PageCtrlStammdaten->currentWidget(), f.w->TabSheetArtikel);
+    QCOMPARE(f.w->PageCtrlArtikelWeitereSeiten->currentWidget(), f.w->TabSheetLagerorte);
+    QCOMPARE(AktMonatName, MonatsNamen[QDate::currentDate().month()]);
+    QVERIFY(StammdatenGrundSelect.endsWith(QStringLiteral("Memo  from Stammdaten ")));
+}
+
+// 100,000 articles: the list opens and the grid scrolls without reading
+// every row.
+void TestMainwindow::artikellisteLiestInPortionen() {
+    Fenster f;
+    QVERIFY2(f.start([] {
+        vieleArtikelAnlegen(5);
+        artikellisteNeuOeffnen();
+    }),
+             qPrintable(f.dm->errorString()));
+    Db::Query* liste = DataModuleMain->ZQueryMain;
+    QCOMPARE(liste->recNo(), 1);
+    QCOMPARE(f.w->DBEditArtikelnr->text(), QStringLiteral("00000000"));
+    f.w->PageCtrlStammdaten->setCurrentWidget(f.w->TabSheetArtikelliste);
+    QApplication::processEvents();
+    QVERIFY(liste->bufferedCount() < 100000);
+    QScrollBar* leiste = f.w->DBGridStammdaten->verticalScrollBar();
+    for (int i = 0; i < 3; ++i) {
+        leiste->setValue(leiste->maximum());
+        QApplication::processEvents();
+    }
+    QVERIFY(f.w->DBGridStammdaten->gridModel()->rowCount() > 0);
+    QVERIFY(liste->bufferedCount() < 100000);
+}
+
+void TestMainwindow::mausrad_data() {
+    QTest::addColumn<QString>("seite");
+    QTest::addColumn<bool>("fokus");
+    QTest::addColumn<QString>("vorher");
+    QTest::addColumn<bool>("vorherRot");
+    QTest::addColumn<bool>("hoch");
+    QTest::addColumn<QString>("nachher");
+    QTest::addColumn<bool>("rot");
+    // The article holds 5.
+    QTest::newRow("WA leer hoch") << "WA" << true << "" << false << true << "1" << false;
+    QTest::newRow("WA leer runter") << "WA" << true << "" << false << false << "1" << false;
+    QTest::newRow("WA 1 runter bleibt") << "WA" << true << "1" << false << false << "1" << false;
+    QTest::newRow("WA 0,5 runter bleibt") << "WA" << true << "0,5" << false << false << "0,5" << false;
+    QTest::newRow("WA 2,5 hoch") << "WA" << true << "2,5" << false << true << "3,5" << false;
+    QTest::newRow("WA bis Bestand") << "WA" << true << "4" << false << true << "5" << false;
+    QTest::newRow("WA ueber Bestand rot") << "WA" << true << "5" << false << true << "6" << true;
+    QTest::newRow("WA zurueck normal") << "WA" << true << "6" << true << false << "5" << false;
+    QTest::newRow("WA runter bleibt rot") << "WA" << true << "8" << true << false << "7" << true;
+    QTest::newRow("WU ueber Bestand rot") << "WU" << true << "5" << false << true << "6" << true;
+    QTest::newRow("WE ohne Bestandspruefung") << "WE" << true << "5" << false << true << "6" << false;
+    QTest::newRow("kein Zahlwert") << "WA" << true << "abc" << false << true << "abc" << false;
+    QTest::newRow("ohne Fokus") << "WA" << false << "3" << false << true << "3" << false;
+    QTest::newRow("Stammdatenseite") << "ST" << true << "3" << false << true << "3" << false;
+}
+
+void TestMainwindow::mausrad() {
+    QFETCH(QString, seite);
+    QFETCH(bool, fokus);
+    QFETCH(QString, vorher);
+    QFETCH(bool, vorherRot);
+    QFETCH(bool, hoch);
+    QFETCH(QString, nachher);
+    QFETCH(bool, rot);
+
+    Fenster f;
+    QVERIFY2(f.start([] {
+        artikelAnlegen(QStringLiteral("A-1"), 5);
+        artikellisteNeuOeffnen();
+    }),
+             qPrintable(f.dm->errorString()));
+    THauptFormular* w = f.w.get();
+    QLineEdit* feld = seite == QLatin1String("WE")   ? w->EditWareneingangMenge
+                      : seite == QLatin1String("WU") ? w->EditWarenumbuchungMenge
+                                                     : w->EditWarenausgangMenge;
+    QWidget* tab = seite == QLatin1String("WE")   ? w->TabSheetWareneingang
+                   : seite == QLatin1String("WU") ? w->TabSheetWarenumbuchung
+                                                  : w->TabSheetWarenausgang;
+    w->PageCtrlMain->setCurrentWidget(tab);
+    feld->setText(vorher);
+    if (vorherRot) {
+        QPalette pal = feld->palette();
+        pal.setColor(QPalette::Base, Qt::red);
+        feld->setPalette(pal);
+    }
+    if (fokus) {
+        feld->setFocus();
+        QTRY_VERIFY(feld->hasFocus());
+    } else {
+        w->DBGridWarenausgaenge->setFocus();
+    }
+    if (seite == QLatin1String("ST")) w->PageCtrlMain->setCurrentWidget(w->TabSheetStammdaten);
+
+    hoch ? w->FormMouseWheelUp() : w->FormMouseWheelDown();
+    QCOMPARE(feld->text(), nachher);
+    QCOMPARE(istRot(feld), rot);
+}
+
+// A wheel step over another control of the window reaches the focused
+// quantity, and the grid under the mouse does not scroll.
+void TestMainwindow::mausradUeberAnderemSteuerelement() {
+    Fenster f;
+    QVERIFY2(f.start([] {
+        artikelAnlegen(QStringLiteral("A-1"), 5);
+        artikellisteNeuOeffnen();
+    }),
+             qPrintable(f.dm->errorString()));
+    THauptFormular* w = f.w.get();
+    w->PageCtrlMain->setCurrentWidget(w->TabSheetWarenausgang);
+    w->EditWarenausgangMenge->setText(QStringLiteral("2"));
+    w->EditWarenausgangMenge->setFocus();
+    QTRY_VERIFY(w->EditWarenausgangMenge->hasFocus());
+    QWidget* ziel = w->DBGridWarenausgaenge->viewport();
+    const QPoint mitte = ziel->rect().center();
+    QWheelEvent rad(mitte, ziel->mapToGlobal(mitte), QPoint(), QPoint(0, 2 * QWheelEvent::DefaultDeltasPerStep),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ziel, &rad);
+    QCOMPARE(w->EditWarenausgangMenge->text(), QStringLiteral("4"));
+    QVERIFY(rad.isAccepted());
+}
+
+void TestMainwindow::zellfarbe_data() {
+    QTest::addColumn<bool>("bewegungen");
+    QTest::addColumn<QVariant>("datum");
+    QTest::addColumn<bool>("aktuell");
+    QTest::addColumn<bool>("ausgewaehlt");
+    QTest::addColumn<QColor>("farbe"); // invalid: the grid's own colours
+
+    const QDate heute = QDate::currentDate();
+    const QColor keine;
+    const QColor markierung(Qt::darkBlue);
+    const QVariant mitternacht = QDateTime(heute, QTime(0, 0));
+    QTest::newRow("heute") << true << mitternacht << false << false << FarbeHeute;
+    QTest::newRow("heute als Datum") << true << QVariant(heute) << false << false << FarbeHeute;
+    QTest::newRow("heute mit Uhrzeit") << true << QVariant(QDateTime(heute, QTime(10, 30))) << false << false << keine;
+    QTest::newRow("gestern") << true << QVariant(QDateTime(heute.addDays(-1), QTime(0, 0))) << false << false << keine;
+    QTest::newRow("ohne Datum") << true << QVariant() << false << false << keine;
+    QTest::newRow("heute aktuelle Zeile") << true << mitternacht << true << false << FarbeAktuelleZeile;
+    QTest::newRow("ausgewaehlte Zelle") << true << mitternacht << true << true << markierung;
+    QTest::newRow("Seriennummern heute") << false << mitternacht << false << false << keine;
+    QTest::newRow("Seriennummern aktuelle Zeile") << false << mitternacht << true << false << FarbeAktuelleZeile;
+    QTest::newRow("Stammdaten ausgewaehlt") << false << QVariant() << true << true << keine;
+    QTest::newRow("Stammdaten andere Zeile") << false << QVariant() << false << false << keine;
+}
+
+void TestMainwindow::zellfarbe() {
+    QFETCH(bool, bewegungen);
+    QFETCH(QVariant, datum);
+    QFETCH(bool, aktuell);
+    QFETCH(bool, ausgewaehlt);
+    QFETCH(QColor, farbe);
+    const auto ergebnis = UZellfarbe(bewegungen, datum, aktuell, ausgewaehlt, QDate::currentDate(), QColor(Qt::darkBlue));
+    QCOMPARE(ergebnis.has_value(), farbe.isValid());
+    if (ergebnis) QCOMPARE(*ergebnis, farbe);
+}
+
+void TestMainwindow::rechtsklickFragtNachLayout() {
+    Fenster f;
+    QVERIFY2(f.start(), qPrintable(f.dm->errorString()));
+    THauptFormular* w = f.w.get();
+    Dlg::TestDialogs dialoge;
+    auto rechtsklick = [](Widgets::TDBGrid* grid) { QTest::mousePress(grid->viewport(), Qt::RightButton); };
+
+    dialoge.answer(Dlg::No);
+    rechtsklick(w->DBGridStammdaten);
+    QCOMPARE(dialoge.shown().size(), 1);
+    QCOMPARE(dialoge.shown().last().text, QStringLiteral("Möchten Sie die Reihenfolge der Stammdaten-Tabelle speichern"));
+
+    dialoge.answer(Dlg::No);
+    rechtsklick(w->DBGridWarenumbuchungen);
+    QCOMPARE(dialoge.shown().size(), 2);
+    QVERIFY(dialoge.shown().last().text.contains(QStringLiteral("Warenumbuchungen-Tabelle")));
+
+    // The receipt grid showing serial numbers offers nothing.
+    w->RadioGrpWETabellenansichtUmschalter->setItemIndex(1);
+    rechtsklick(w->DBGridWareneingaenge);
+    QCOMPARE(dialoge.shown().size(), 2);
+    w->RadioGrpWETabellenansichtUmschalter->setItemIndex(0);
+    dialoge.answer(Dlg::No);
+    rechtsklick(w->DBGridWareneingaenge);
+    QCOMPARE(dialoge.shown().size(), 3);
+
+    // After the layouts were reset no grid offers it.
+    TabellenansichtenZurueckgesetzt = true;
+    for (Widgets::TDBGrid* g : {w->DBGridStammdaten, w->DBGridWareneingaenge, w->DBGridWarenausgaenge, w->DBGridWarenumbuchungen})
+        rechtsklick(g);
+    QCOMPARE(dialoge.shown().size(), 3);
+}
+
+// The close box ends without a question and stores the search terms;
+// without the customer module only the history "Main".
+void TestMainwindow::schliessenSpeichertSuchbegriffe() {
+    Fenster f;
+    QVERIFY2(f.start(), qPrintable(f.dm->errorString()));
+    Dlg::TestDialogs dialoge;
+    DataModuleMain->ZConPrv->execute(
+        QStringLiteral("INSERT INTO Suchbegriffe (SUCHFELD, SUCHBEGRIFF, REIHENFOLGE) VALUES ('Kunde', 'Meier', 0)"));
+    f.w->CmbBoxStammdatenSuchbegriff->setEditText(QStringLiteral("Schraube"));
+    USuchbegriffMerken(f.w->CmbBoxStammdatenSuchbegriff);
+    QVERIFY(f.w->close());
+    QCOMPARE(spalte(DataModuleMain->ZConPrv, QStringLiteral("SELECT SUCHBEGRIFF FROM Suchbegriffe WHERE SUCHFELD = :P1"),
+                    {QStringLiteral("Main")}),
+             QStringList{QStringLiteral("Schraube")});
+    QCOMPARE(spalte(DataModuleMain->ZConPrv, QStringLiteral("SELECT SUCHBEGRIFF FROM Suchbegriffe WHERE SUCHFELD = :P1"),
+                    {QStringLiteral("Kunde")}),
+             QStringList{QStringLiteral("Meier")});
+    QVERIFY(dialoge.shown().isEmpty());
+}
+
+void TestMainwindow::programmendeFragtZuerst() {
+    Fenster f;
+    QVERIFY2(f.start(), qPrintable(f.dm->errorString()));
+    Dlg::TestDialogs dialoge;
+    dialoge.answer(Dlg::No);
+    f.w->Beenden1->trigger();
+    QCOMPARE(dialoge.shown().last().text, QStringLiteral("Möchten Sie das Programm beenden"));
+    QCOMPARE(dialoge.shown().last().kind, Dlg::Kind::Confirmation);
+    QVERIFY(f.w->isVisible());
+    dialoge.answer(Dlg::Yes);
+    f.w->SpeedBtnProgrammende->click();
+    QVERIFY(!f.w->isVisible());
+}
+
+void TestMainwindow::handbuch() {
+    Fenster f;
+    QVERIFY2(f.start(), qPrintable(f.dm->errorString()));
+    Dlg::TestDialogs dialoge;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "urlOeffnen");
+    geoeffnet.clear();
+
+    QFile::remove(QStringLiteral("MorvelLager2V10_5.pdf"));
+    f.w->Handbuch1->trigger();
+    QCOMPARE(dialoge.shown().size(), 1);
+    QCOMPARE(dialoge.shown().last().kind, Dlg::Kind::Information);
+    QVERIFY(dialoge.shown().last().text.startsWith(QStringLiteral("Das gewünschte Dokument konnte nicht geladen werden")));
+    QVERIFY(geoeffnet.isEmpty());
+
+    // Looked up exactly first, then without regard to case.
+    QFile datei(QStringLiteral("morvellager2v10_5.PDF"));
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    datei.close();
+    f.w->Handbuch1->trigger();
+    QCOMPARE(dialoge.shown().size(), 1);
+    QCOMPARE(geoeffnet.size(), 1);
+    QCOMPARE(geoeffnet.first().toLocalFile(), QFileInfo(datei).absoluteFilePath());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+void TestMainwindow::memoAnzeige() {
+    Fenster f;
+    QVERIFY2(f.start([] {
+        artikelAnlegen(QStringLiteral("A-1"), 0);
+        artikellisteNeuOeffnen();
+    }),
+             qPrintable(f.dm->errorString()));
+    const QColor aus = f.w->PanArtikelMemoLED->palette().color(QPalette::Window);
+    f.w->DBMemoArtikel->setPlainText(QStringLiteral("Zeile"));
+    QCOMPARE(f.w->PanArtikelMemoLED->palette().color(QPalette::Window), QColor(Qt::red));
+    f.w->DBMemoArtikel->setPlainText(QString());
+    QCOMPARE(f.w->PanArtikelMemoLED->palette().color(QPalette::Window), aus);
+    DataModuleMain->ZQueryMain->cancel();
+}
+
+TERVANI_TEST_MAIN(TestMainwindow)
+#include "tst_mainwindow.moc"
