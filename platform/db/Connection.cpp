@@ -44,6 +44,15 @@ void Connection::check(bool ok, const QSqlError& err) {
     if (!ok) throw DatabaseError(errorText(err));
 }
 
+void Connection::copySettings(const Connection& other) {
+    protocol = other.protocol;
+    hostName = other.hostName;
+    port = other.port;
+    database = other.database;
+    user = other.user;
+    password = other.password;
+}
+
 void Connection::connect() {
     if (connected()) return;
     const QString driver = isMySql() ? QStringLiteral("QMYSQL") : QStringLiteral("QIBASE");

@@ -32,6 +32,9 @@ public:
     QString password;
     QStringList properties; // kept for the record; the drivers take what they need
 
+    // Takes protocol, host, port, database, user and password of another connection.
+    void copySettings(const Connection& other);
+
     void connect();     // throws DatabaseError
     void disconnect();  // never throws
     bool connected() const;

@@ -140,22 +140,12 @@ private slots:
     void bestandsfarben();
 
 private:
-    std::unique_ptr<TervaniTest::StartedDataModule> m_dm;
-    std::unique_ptr<Dlg::ScriptedDialogs> m_dialoge;
+    TervaniTest::DataModuleWithDialogs m_fix;
 };
 
-void TestArtikelregeln::init() {
-    m_dm = std::make_unique<TervaniTest::StartedDataModule>();
-    QVERIFY2(m_dm->isValid(), qPrintable(m_dm->errorString()));
-    m_dialoge = std::make_unique<Dlg::ScriptedDialogs>();
-}
+void TestArtikelregeln::init() { m_fix.start(); }
 
-void TestArtikelregeln::cleanup() {
-    if (m_dialoge) QVERIFY2(m_dialoge->unexpected().isEmpty(), qPrintable(m_dialoge->unexpected().join('\n')));
-    QVERIFY(!DataModuleMain || !con().inTransaction());
-    m_dialoge.reset();
-    m_dm.reset();
-}
+void TestArtikelregeln::cleanup() { m_fix.finish(); }
 
 void TestArtikelregeln::nummerierung_data() {
     QTest::addColumn<QString>("eingabe");
@@ -177,7 +167,7 @@ void TestArtikelregeln::nummerierung() {
     if (!eingabe.isEmpty()) artikel()->fieldByName("ARTIKELNUMMER").setValue(eingabe);
     artikel()->fieldByName("ARTIKELBEZEICHNUNG1").setValue("Neu");
     QVERIFY(artikel()->post());
-    QCOMPARE(m_dialoge->shown().size(), 0);
+    QCOMPARE(m_fix.dialoge->shown().size(), 0);
     QCOMPARE(artikel()->fieldByName("ARTIKELNUMMER").asString(), nummer);
     QCOMPARE(anzahl("Stammdaten", nummer), 1);
     QCOMPARE(zaehler().toInt(), zaehlerDanach);
@@ -189,8 +179,8 @@ void TestArtikelregeln::ohneZaehlerMeldung550EinmalUndBleibtImEinfuegen() {
     zaehlerSetzen(QVariant());
     QVERIFY(artikel()->insert());
     QVERIFY(!artikel()->post());
-    QCOMPARE(m_dialoge->texts(), QStringList{meldung(550)});
-    QCOMPARE(m_dialoge->shown().first().kind, Dlg::Kind::Warning);
+    QCOMPARE(m_fix.dialoge->texts(), QStringList{meldung(550)});
+    QCOMPARE(m_fix.dialoge->shown().first().kind, Dlg::Kind::Warning);
     QCOMPARE(artikel()->state(), Db::State::Insert);
     QVERIFY(zaehler().isNull());
     QCOMPARE(wert("SELECT COUNT(*) FROM Stammdaten").toInt(), 0);
@@ -200,13 +190,13 @@ void TestArtikelregeln::umlautAbgelehntUeAngenommen() {
     QVERIFY(artikel()->insert());
     artikel()->fieldByName("ARTIKELNUMMER").setValue(QString::fromUtf8("Bürste-1"));
     QVERIFY(!artikel()->post());
-    QCOMPARE(m_dialoge->texts(), QStringList{meldung(551)});
+    QCOMPARE(m_fix.dialoge->texts(), QStringList{meldung(551)});
     QCOMPARE(artikel()->state(), Db::State::Insert);
     for (const char* n : {"Maß", "ÄRMEL"}) {
         artikel()->fieldByName("ARTIKELNUMMER").setValue(QString::fromUtf8(n));
         QVERIFY(!artikel()->post());
     }
-    QCOMPARE(m_dialoge->shown().size(), 3);
+    QCOMPARE(m_fix.dialoge->shown().size(), 3);
     artikel()->fieldByName("ARTIKELNUMMER").setValue("Buerste-1");
     QVERIFY(artikel()->post());
     QCOMPARE(anzahl("Stammdaten", "Buerste-1"), 1);
@@ -218,16 +208,16 @@ void TestArtikelregeln::doppelteNummerNurBeimEinfuegen() {
     QVERIFY(artikel()->insert());
     artikel()->fieldByName("ARTIKELNUMMER").setValue("A1");
     QVERIFY(!artikel()->post());
-    QCOMPARE(m_dialoge->texts(), QStringList{meldung(9)});
+    QCOMPARE(m_fix.dialoge->texts(), QStringList{meldung(9)});
     QCOMPARE(artikel()->state(), Db::State::Insert);
     QVERIFY(artikel()->cancel());
 
-    m_dialoge->clear();
+    m_fix.dialoge->clear();
     QVERIFY(artikel()->locate("ARTIKELNUMMER", "A1"));
     QVERIFY(artikel()->edit());
     artikel()->fieldByName("ARTIKELBEZEICHNUNG1").setValue("geändert");
     QVERIFY(artikel()->post());
-    QCOMPARE(m_dialoge->shown().size(), 0);
+    QCOMPARE(m_fix.dialoge->shown().size(), 0);
     QCOMPARE(wert("SELECT ARTIKEL_GEAENDERT FROM Stammdaten WHERE ARTIKELNUMMER = 'A1'").toDate(), QDate::currentDate());
 }
 
@@ -239,7 +229,7 @@ void TestArtikelregeln::abgelehntesSpeichernGibtNummerZurueck() {
     artikel()->refresh();
     QVERIFY(artikel()->insert());
     QVERIFY(!artikel()->post());
-    QCOMPARE(m_dialoge->texts(), QStringList{meldung(9)});
+    QCOMPARE(m_fix.dialoge->texts(), QStringList{meldung(9)});
     QCOMPARE(zaehler().toInt(), 41);
     QVERIFY(artikel()->cancel());
 }
@@ -249,10 +239,10 @@ void TestArtikelregeln::datenbankfehlerBeimSpeichern() {
     QVERIFY(artikel()->insert());
     artikel()->fieldByName("ARTIKELBEZEICHNUNG1").setValue(QString(150, 'x')); // longer than the column
     QVERIFY(!artikel()->post());
-    QCOMPARE(m_dialoge->shown().size(), 1);
-    QCOMPARE(m_dialoge->shown().first().kind, Dlg::Kind::Error);
-    QVERIFY(m_dialoge->texts().first().startsWith("Datenbankfehler:"));
-    QVERIFY(m_dialoge->texts().first().size() > QString("Datenbankfehler:").size());
+    QCOMPARE(m_fix.dialoge->shown().size(), 1);
+    QCOMPARE(m_fix.dialoge->shown().first().kind, Dlg::Kind::Error);
+    QVERIFY(m_fix.dialoge->texts().first().startsWith("Datenbankfehler:"));
+    QVERIFY(m_fix.dialoge->texts().first().size() > QString("Datenbankfehler:").size());
     QCOMPARE(artikel()->state(), Db::State::Insert);
     QCOMPARE(zaehler().toInt(), 41);
     QCOMPARE(wert("SELECT COUNT(*) FROM Stammdaten").toInt(), 0);
@@ -284,8 +274,8 @@ void TestArtikelregeln::loeschenMitBestandAbgelehnt() {
     QVERIFY(artikel()->locate("ARTIKELNUMMER", "A1"));
     const QString vorher = zeilenbild("A1");
     QVERIFY(!artikel()->deleteRecord());
-    QCOMPARE(m_dialoge->texts(), QStringList{QString::fromUtf8(BestandWarnung)});
-    QCOMPARE(m_dialoge->shown().first().kind, Dlg::Kind::Warning);
+    QCOMPARE(m_fix.dialoge->texts(), QStringList{QString::fromUtf8(BestandWarnung)});
+    QCOMPARE(m_fix.dialoge->shown().first().kind, Dlg::Kind::Warning);
     QCOMPARE(anzahl("Stammdaten", "A1"), 1);
     QCOMPARE(zeilenbild("A1"), vorher);
 }
@@ -299,7 +289,7 @@ void TestArtikelregeln::loeschenNimmtAbhaengigeZeilenMit() {
     QVERIFY(artikel()->locate("ARTIKELNUMMER", "A1"));
     const QString andere = zeilenbild("A2");
     QVERIFY(artikel()->deleteRecord());
-    QCOMPARE(m_dialoge->shown().size(), 0);
+    QCOMPARE(m_fix.dialoge->shown().size(), 0);
     QCOMPARE(anzahl("Stammdaten", "A1"), 0);
     for (const QString& t : Abhaengige) QCOMPARE(anzahl(t, "A1"), 0);
     for (const QString& t : Bleibende) QCOMPARE(anzahl(t, "A1"), 1);
@@ -329,9 +319,9 @@ void TestArtikelregeln::fehlerBeimLoeschenLaesstAllesStehen() {
     QVERIFY(artikel()->locate("ARTIKELNUMMER", "A1"));
     const QString vorher = zeilenbild("A1");
     QVERIFY(!artikel()->deleteRecord());
-    QCOMPARE(m_dialoge->shown().size(), 1);
-    QCOMPARE(m_dialoge->shown().first().kind, Dlg::Kind::Error);
-    QVERIFY2(m_dialoge->texts().first().startsWith(meldungAnfang), qPrintable(m_dialoge->texts().first()));
+    QCOMPARE(m_fix.dialoge->shown().size(), 1);
+    QCOMPARE(m_fix.dialoge->shown().first().kind, Dlg::Kind::Error);
+    QVERIFY2(m_fix.dialoge->texts().first().startsWith(meldungAnfang), qPrintable(m_fix.dialoge->texts().first()));
     QVERIFY(!con().inTransaction());
     QCOMPARE(anzahl("Stammdaten", "A1"), 1);
     QCOMPARE(zeilenbild("A1"), vorher);

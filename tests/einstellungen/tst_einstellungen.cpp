@@ -17,12 +17,7 @@ namespace {
 
 std::unique_ptr<Db::Connection> zweiteVerbindung(const Db::Connection& wie) {
     auto c = std::make_unique<Db::Connection>();
-    c->protocol = wie.protocol;
-    c->hostName = wie.hostName;
-    c->port = wie.port;
-    c->database = wie.database;
-    c->user = wie.user;
-    c->password = wie.password;
+    c->copySettings(wie);
     c->connect();
     return c;
 }

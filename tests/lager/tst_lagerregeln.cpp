@@ -118,28 +118,18 @@ private slots:
     void druckknoepfeDerBewegungslisten();
 
 private:
-    std::unique_ptr<TervaniTest::StartedDataModule> m_dm;
-    std::unique_ptr<Dlg::ScriptedDialogs> m_dialoge;
+    TervaniTest::DataModuleWithDialogs m_fix;
 };
 
-void TestLagerregeln::init() {
-    m_dm = std::make_unique<TervaniTest::StartedDataModule>();
-    QVERIFY2(m_dm->isValid(), qPrintable(m_dm->errorString()));
-    m_dialoge = std::make_unique<Dlg::ScriptedDialogs>();
-}
+void TestLagerregeln::init() { m_fix.start(); }
 
-void TestLagerregeln::cleanup() {
-    if (m_dialoge) QVERIFY2(m_dialoge->unexpected().isEmpty(), qPrintable(m_dialoge->unexpected().join('\n')));
-    QVERIFY(!DataModuleMain || !con().inTransaction());
-    m_dialoge.reset();
-    m_dm.reset();
-}
+void TestLagerregeln::cleanup() { m_fix.finish(); }
 
 void TestLagerregeln::neuerLagerortOhneLagernummer() {
     QVERIFY(lager()->insert());
     lager()->fieldByName("LAGERORT").setValue("A-01");
     QVERIFY(lager()->post());
-    QCOMPARE(m_dialoge->shown().size(), 0);
+    QCOMPARE(m_fix.dialoge->shown().size(), 0);
     QCOMPARE(wert("SELECT LAGER FROM Lager WHERE LAGERORT = 'A-01'").toInt(), 0);
     QCOMPARE(wert("SELECT GESPERRT FROM Lager WHERE LAGERORT = 'A-01'").toString(), QString("N"));
     QCOMPARE(wert("SELECT BLOCKLAGER FROM Lager WHERE LAGERORT = 'A-01'").toString(), QString("N"));
@@ -165,8 +155,8 @@ void TestLagerregeln::lagerortnameAbgelehnt() {
     lager()->fieldByName("LAGER").setValue(lagerNr);
     lager()->fieldByName("LAGERORT").setValue(ort);
     QVERIFY(!lager()->post());
-    QCOMPARE(m_dialoge->texts(), QStringList{meldungstext});
-    QCOMPARE(m_dialoge->shown().first().kind, Dlg::Kind::Warning);
+    QCOMPARE(m_fix.dialoge->texts(), QStringList{meldungstext});
+    QCOMPARE(m_fix.dialoge->shown().first().kind, Dlg::Kind::Warning);
     QCOMPARE(lager()->state(), Db::State::Insert);
     QCOMPARE(wert("SELECT COUNT(*) FROM Lager").toInt(), 1);
     QVERIFY(!ULagerortnameErlaubt(ort) || ort.isEmpty() || ort == "A1");
@@ -180,7 +170,7 @@ void TestLagerregeln::geaenderterNameMitTrennzeichenAbgelehnt() {
     QVERIFY(lager()->edit());
     lager()->fieldByName("LAGERORT").setValue("A1 | 3");
     QVERIFY(!lager()->post());
-    QCOMPARE(m_dialoge->texts(), QStringList{meldung(302)});
+    QCOMPARE(m_fix.dialoge->texts(), QStringList{meldung(302)});
     QVERIFY(ULagerortnameErlaubt("Regal-1/Boden:2,Fach 3"));
     lager()->cancel();
 }
@@ -216,13 +206,13 @@ void TestLagerregeln::belegterLagerortNichtLoeschbar() {
     if (artikellisteOffen) QVERIFY(DataModuleMain->ZROQueryLagerortZugArtikel->open());
     QVERIFY(lager()->locate("LAGERORT", "A1"));
     QVERIFY(!lager()->deleteRecord());
-    QCOMPARE(m_dialoge->texts(), QStringList{LagerortBelegt});
+    QCOMPARE(m_fix.dialoge->texts(), QStringList{LagerortBelegt});
     QCOMPARE(wert("SELECT COUNT(*) FROM Lager WHERE LAGERORT = 'A1'").toInt(), 1);
 
-    m_dialoge->clear();
+    m_fix.dialoge->clear();
     QVERIFY(lager()->locate("LAGERORT", "A1x"));
     QVERIFY(lager()->deleteRecord());
-    QCOMPARE(m_dialoge->shown().size(), 0);
+    QCOMPARE(m_fix.dialoge->shown().size(), 0);
     QCOMPARE(wert("SELECT COUNT(*) FROM Lager").toInt(), 1);
 }
 
@@ -279,7 +269,7 @@ void TestLagerregeln::lieferantAbgelehnt() {
     lieferanten()->fieldByName("LIEFERANTENNUMMER").setValue(nummer);
     lieferanten()->fieldByName("NAME1").setValue(name);
     QVERIFY(!lieferanten()->post());
-    QCOMPARE(m_dialoge->texts(), QStringList{meldungstext});
+    QCOMPARE(m_fix.dialoge->texts(), QStringList{meldungstext});
     QCOMPARE(lieferanten()->state(), Db::State::Insert);
     QCOMPARE(wert("SELECT COUNT(*) FROM Lieferanten").toInt(), 1);
     // A refused save leaves the counter where it was, also for number 1.
@@ -305,7 +295,7 @@ void TestLagerregeln::lieferantenzaehler() {
     lieferanten()->fieldByName("LIEFERANTENNUMMER").setValue(nummer);
     lieferanten()->fieldByName("NAME1").setValue("Neu");
     QVERIFY(lieferanten()->post());
-    QCOMPARE(m_dialoge->shown().size(), 0);
+    QCOMPARE(m_fix.dialoge->shown().size(), 0);
     QCOMPARE(zaehlerstand().toInt(), nachher);
     QVERIFY(!zaehlerstand().isNull());
     QCOMPARE(wert("SELECT NAME1 FROM Lieferanten WHERE LIEFERANTENNUMMER = :P1", {nummer}).toString(), QString("Neu"));
@@ -326,7 +316,7 @@ void TestLagerregeln::lieferantNurBeimEinfuegenGeprueft() {
     QVERIFY(lieferanten()->edit());
     lieferanten()->fieldByName("ORT").setValue("Bonn");
     QVERIFY(lieferanten()->post());
-    QCOMPARE(m_dialoge->shown().size(), 0);
+    QCOMPARE(m_fix.dialoge->shown().size(), 0);
     QVERIFY(nummer->isReadOnly());
     QCOMPARE(nummer->toolTip(),
              QString::fromUtf8("Sie können die Lieferantennummer eines gespeicherten Lieferanten nicht mehr ändern"));
@@ -359,23 +349,23 @@ void TestLagerregeln::einfuegesperren() {
     erlauben(false);
     QVERIFY(!ds->insert());
     QCOMPARE(ds->state(), Db::State::Browse);
-    QCOMPARE(m_dialoge->shown().size(), 0);
+    QCOMPARE(m_fix.dialoge->shown().size(), 0);
     erlauben(true);
     QVERIFY(ds->insert());
     QCOMPARE(ds->state(), Db::State::Insert);
     ds->cancel();
     erlauben(false);
-    QCOMPARE(m_dialoge->shown().size(), 0);
+    QCOMPARE(m_fix.dialoge->shown().size(), 0);
 }
 
 void TestLagerregeln::bestellungEinfuegenMitHinweis() {
     Db::Query* q = DataModuleMain->ZQueryPrvBestell;
     QVERIFY(q->open());
     QVERIFY(!q->insert());
-    QCOMPARE(m_dialoge->texts(),
+    QCOMPARE(m_fix.dialoge->texts(),
              QStringList{QString::fromUtf8("Bestellung einfügen ist so nicht möglich - bitte kopieren Sie die "
                                            "Bestellungen mit der Bestellen-Taste aus der Vorschlagsliste")});
-    QCOMPARE(m_dialoge->shown().first().kind, Dlg::Kind::Information);
+    QCOMPARE(m_fix.dialoge->shown().first().kind, Dlg::Kind::Information);
     BestellungEinfuegenErlaubt = true;
     QVERIFY(q->insert());
     BestellungEinfuegenErlaubt = false;

@@ -89,12 +89,7 @@ void TestLesemodus::init() {
 
     const Db::Connection& c = *DataModuleMain->ZConMain;
     m_anderer = std::make_unique<Db::Connection>();
-    m_anderer->protocol = c.protocol;
-    m_anderer->hostName = c.hostName;
-    m_anderer->port = c.port;
-    m_anderer->database = c.database;
-    m_anderer->user = c.user;
-    m_anderer->password = c.password;
+    m_anderer->copySettings(c);
     m_anderer->connect();
     for (int i = 1; i <= 8; ++i)
         m_anderer->execute(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1) VALUES (?, ?)"),

@@ -11,6 +11,7 @@
 #include "dialogs/Dialogs.h"
 
 #include <QDir>
+#include <QtTest>
 #include <memory>
 
 namespace TervaniTest {
@@ -41,6 +42,27 @@ private:
     QString m_oldDir;
     TestInstallation m_installation;
     QString m_error;
+};
+
+// A started data module and scripted dialogs for one test function. finish()
+// fails the test on a box nobody expected or a transaction left open.
+struct DataModuleWithDialogs {
+    std::unique_ptr<StartedDataModule> dm;
+    std::unique_ptr<Dlg::ScriptedDialogs> dialoge;
+
+    void start() {
+        dm = std::make_unique<StartedDataModule>();
+        QVERIFY2(dm->isValid(), qPrintable(dm->errorString()));
+        dialoge = std::make_unique<Dlg::ScriptedDialogs>();
+    }
+    void finish() {
+        const QStringList unexpected = dialoge ? dialoge->unexpected() : QStringList();
+        const bool openTransaction = DataModuleMain && DataModuleMain->ZConMain->inTransaction();
+        dialoge.reset();
+        dm.reset();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char('\n'))));
+        QVERIFY(!openTransaction);
+    }
 };
 
 } // namespace TervaniTest
