@@ -46,6 +46,8 @@ const char* const Statistiksteuerelemente[] = {"ChartArtikelStatistik", "SpeedBt
 // delete of an article (its dependent rows included) each run as one block
 // from the rule before the operation to the rule after it.
 Sicherung artikelSpeichern;
+// A new article moves to its place in the list; a changed one is re-read alone.
+bool artikelNeuGespeichert = false;
 Sicherung artikelLoeschen;
 
 void artikelnummerSperren(bool nurLesen) {
@@ -169,6 +171,7 @@ void TDataModuleMain::ZQueryMainAfterInsert(Db::Dataset&) {
 }
 
 void TDataModuleMain::ZQueryMainBeforePost(Db::Dataset& DataSet) {
+    artikelNeuGespeichert = DataSet.state() == Db::State::Insert;
     artikelSpeichern.beginnen(*ZConMain);
     try {
         Db::Field& nummer = DataSet.fieldByName(QStringLiteral("ARTIKELNUMMER"));
@@ -229,7 +232,9 @@ void TDataModuleMain::ZQueryMainAfterPost(Db::Dataset& DataSet) {
         nachschlagewertErgaenzen(ZTblMengeneinheit, QStringLiteral("MENGENEINHEIT"),
                                  DataSet.fieldByName(QStringLiteral("MENGENEINHEIT")).asString());
     });
-    ohneFehler([this] { ZQueryMain->refresh(); });
+    // A changed article re-reads only its own row, so saving takes the same
+    // time on a list of any length; a new one needs the list re-read for its place.
+    ohneFehler([this] { artikelNeuGespeichert ? ZQueryMain->refresh() : ZQueryMain->refreshRecord(); });
 }
 
 void TDataModuleMain::ZQueryMainAfterCancel(Db::Dataset&) {

@@ -3,8 +3,13 @@
 #include "Main.h"
 
 #include <QApplication>
+#include <QFile>
 
 int main(int argc, char* argv[]) {
+    // With TZ unset the C library re-reads /etc/localtime for every date
+    // converted, which slows reading long lists of dates considerably.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     UAnwendungVorbereiten(app);
     return UProgrammAusfuehren(app, THauptFormularErzeugen);

@@ -210,6 +210,36 @@ bool Dataset::refresh() {
     return true;
 }
 
+QVector<QVariant> Dataset::currentRowValues() const {
+    if (m_cur < 0 || m_cur >= m_view.size()) return {};
+    return m_rows[m_view[m_cur]].values;
+}
+
+void Dataset::replaceCurrentRow(const QVector<QVariant>& values) {
+    if (m_cur < 0 || m_cur >= m_view.size()) return;
+    Row& r = m_rows[m_view[m_cur]];
+    const bool keepIndex = m_locateIndex.version == m_viewVersion && m_locateIndex.column >= 0 &&
+                           r.values.value(m_locateIndex.column) == values.value(m_locateIndex.column);
+    r.values = values;
+    ++m_viewVersion;
+    if (keepIndex) m_locateIndex.version = m_viewVersion;
+    emit rowsReset();
+    notifyRecord();
+}
+
+void Dataset::dropCurrentRow() {
+    if (m_cur < 0 || m_cur >= m_view.size()) return;
+    m_rows[m_view[m_cur]].deleted = true;
+    m_view.remove(m_cur);
+    ++m_viewVersion;
+    ensureFetched(m_cur);
+    if (m_cur >= m_view.size()) m_cur = m_view.size() - 1;
+    m_eof = m_view.isEmpty();
+    m_bof = m_cur <= 0;
+    emit rowsReset();
+    notifyRecord();
+}
+
 QVector<QVector<QVariant>> Dataset::bufferedRows() const {
     QVector<QVector<QVariant>> out;
     for (const Row& r : m_rows) if (!r.deleted) out << r.values;

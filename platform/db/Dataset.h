@@ -73,6 +73,9 @@ public:
     void setActive(bool a) { a ? (void)open() : close(); }
     State state() const { return m_state; }
     bool refresh(); // re-reads, keeping the current record
+    // Re-reads only the current record (by its key where the dataset has
+    // one); a record that is gone leaves the list. Cheap on long lists.
+    virtual bool refreshRecord() { return refresh(); }
 
     // --- fields -----------------------------------------------------------
     int fieldCount() const { return int(m_fields.size()); }
@@ -207,6 +210,11 @@ protected:
     void fetchAll();
     void resetBuffer();
     int columnCount() const { return m_columnCount; }
+    // The current record's stored values: replaced after a re-read, or
+    // dropped when the record is gone.
+    QVector<QVariant> currentRowValues() const;
+    void replaceCurrentRow(const QVector<QVariant>& values);
+    void dropCurrentRow();
     QVariant masterValue(const QString& masterField) const;
     bool masterReady() const;
 

@@ -107,10 +107,12 @@ QVector<QVariant> SqlDataset::masterLinkValues() const {
     return v;
 }
 
-void SqlDataset::bindAndExec(QSqlQuery& q, const QStringList& names) {
+void SqlDataset::bindAndExec(QSqlQuery& q, const QStringList& names, const QVariantList& keyValues) {
     for (int i = 0; i < names.size(); ++i) {
         const QString& n = names[i];
-        if (n.startsWith(QStringLiteral("TERVANI_LINK"), Qt::CaseInsensitive)) {
+        if (n.startsWith(QStringLiteral("TERVANI_KEY"), Qt::CaseInsensitive)) {
+            q.bindValue(i, keyValues.value(n.mid(11).toInt()));
+        } else if (n.startsWith(QStringLiteral("TERVANI_LINK"), Qt::CaseInsensitive)) {
             const int k = n.mid(12).toInt();
             q.bindValue(i, masterValue(masterFields().value(k, linkedFields().value(k))));
         } else {
@@ -168,7 +170,6 @@ void SqlDataset::doClose() {
 
 bool SqlDataset::doFetch(int maxRows) {
     if (!m_hasMore || !m_query) return false;
-    const int n = columnCount();
     for (int k = 0; k < maxRows; ++k) {
         if (!m_query->next()) {
             const QSqlError err = m_query->lastError();
@@ -178,15 +179,44 @@ bool SqlDataset::doFetch(int maxRows) {
                 throw DatabaseError(m_con ? m_con->errorText(err) : err.text());
             return false;
         }
-        QVector<QVariant> values(n);
-        for (int i = 0; i < n; ++i) {
-            QVariant v = m_query->value(i);
-            if (m_columnTypes[i] == FieldType::Memo && v.typeId() == QMetaType::QByteArray)
-                v = v.isNull() ? QVariant() : QVariant(QString::fromUtf8(v.toByteArray()));
-            values[i] = std::move(v);
-        }
-        appendRow(std::move(values));
+        appendRow(readRow(*m_query));
     }
+    return true;
+}
+
+QVector<QVariant> SqlDataset::readRow(QSqlQuery& q) const {
+    const int n = columnCount();
+    QVector<QVariant> values(n);
+    for (int i = 0; i < n; ++i) {
+        QVariant v = q.value(i);
+        if (m_columnTypes[i] == FieldType::Memo && v.typeId() == QMetaType::QByteArray)
+            v = v.isNull() ? QVariant() : QVariant(QString::fromUtf8(v.toByteArray()));
+        values[i] = std::move(v);
+    }
+    return values;
+}
+
+bool SqlDataset::refreshRecord() {
+    const QStringList keys = keyFields();
+    if (!active() || keys.isEmpty() || isEmpty()) return refresh();
+    if (!checkBrowseMode()) return false;
+    Connection& c = con();
+    QStringList parts;
+    QVariantList keyValues;
+    for (const QString& k : keys) {
+        parts << k + QStringLiteral(" = :TERVANI_KEY%1").arg(keyValues.size());
+        keyValues << fieldByName(k).value();
+    }
+    QString text = SqlText::addCondition(linkedSelect(selectText()), parts.join(QStringLiteral(" AND ")));
+    if (c.isMySql()) text = SqlText::forMySql(text);
+    const SqlText::Positional pos = SqlText::toPositional(text);
+    QSqlQuery q(c.database_());
+    q.setForwardOnly(true);
+    if (!q.prepare(pos.sql)) return refresh(); // a statement the condition does not fit
+    bindAndExec(q, pos.names, keyValues);
+    if (q.record().count() != columnCount()) return refresh();
+    if (q.next()) replaceCurrentRow(readRow(q));
+    else dropCurrentRow();
     return true;
 }
 

@@ -25,6 +25,7 @@ public:
     void setUpdateTable(const QString& table) { m_updateTable = table; }
     QString updateTable() const;
 
+    bool refreshRecord() override;
     void finishTransactionCursor() override;
     void connectionGone() override;
 
@@ -47,8 +48,9 @@ protected:
 
     Connection& con() const;
     QString linkedSelect(const QString& sql) const;
-    void bindAndExec(QSqlQuery& q, const QStringList& names);
+    void bindAndExec(QSqlQuery& q, const QStringList& names, const QVariantList& keyValues = {});
     QString oneRowOnly() const;
+    QVector<QVariant> readRow(QSqlQuery& q) const;
     QString whereFor(const QVector<QVariant>& original, QVariantList& binds, const QString& table);
 
     Connection* m_con = nullptr;

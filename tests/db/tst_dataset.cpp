@@ -518,6 +518,36 @@ private slots:
         QCOMPARE(q->value("ARTIKELNUMMER").toString(), QString("A4"));
     }
 
+    void refreshRecordReReadsOnlyTheCurrentRow() {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        q->setFetchRows(2);
+        QVERIFY(q->open());
+        q->locate("ARTIKELNUMMER", "A3");
+        b->execute("UPDATE ART SET BEZ = 'neu' WHERE ARTIKELNUMMER IN ('A1', 'A3')");
+        b->execute("INSERT INTO ART (ARTIKELNUMMER) VALUES ('A0')");
+        QVERIFY(q->refreshRecord());
+        QCOMPARE(q->recNo(), 3);
+        QCOMPARE(q->value("BEZ").toString(), QString("neu"));
+        QCOMPARE(q->value("NOTIZ"), q->fieldByName("NOTIZ").value()); // every column re-read
+        q->first();
+        QCOMPARE(q->value("BEZ").toString(), QString("Schraube")); // the others stay as read
+        QCOMPARE(q->recordCount(), 5);
+        // A record another workstation deleted leaves the list.
+        q->locate("ARTIKELNUMMER", "A4");
+        b->execute("DELETE FROM ART WHERE ARTIKELNUMMER = 'A4'");
+        QVERIFY(q->refreshRecord());
+        QCOMPARE(q->recordCount(), 4);
+        QCOMPARE(q->value("ARTIKELNUMMER").toString(), QString("A5"));
+        // Without a key it re-reads the whole list.
+        Table t;
+        t.setConnection(a.get());
+        t.setTableName("ORTE");
+        QVERIFY(t.open());
+        b->execute("INSERT INTO ORTE (ARTIKELNUMMER) VALUES ('A9')");
+        QVERIFY(t.refreshRecord());
+        QCOMPARE(t.recordCount(), 6);
+    }
+
     void locateOptions_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("value");
