@@ -164,17 +164,34 @@ public:
         return r;
     }
 
-    // Per post of one changed price.
-    Result post() {
+    // Per post of one changed price: the layer's own work on a plain query
+    // over the article list, or with the article rules of the data module.
+    Result post(bool withRules) {
         Result r;
+        Db::Query plain;
         Db::Query* q = DataModuleMain->ZQueryMain;
+        if (!withRules) {
+            plain.setConnection(DataModuleMain->ZConMain);
+            plain.setSql(q->sql());
+            plain.open();
+            plain.last();
+            q = &plain;
+        }
         const int n = 200;
+        // Both sides update the same articles: read their pages once first,
+        // so neither side pays for the other's cold cache.
+        for (int i = 0; i < n; ++i) {
+            QSqlQuery u(m_raw);
+            u.prepare(QStringLiteral("UPDATE Stammdaten SET VK_EURO = VK_EURO WHERE ARTIKELNUMMER = ?"));
+            u.addBindValue(m_sample[i]);
+            u.exec();
+        }
         q->disableControls();
         r.layer = ms([&] {
             for (int i = 0; i < n; ++i) {
                 q->locate(QStringLiteral("ARTIKELNUMMER"), m_sample[i]);
                 q->edit();
-                q->fieldByName(QStringLiteral("VK_EURO")).setValue(3.5 + i);
+                q->fieldByName(QStringLiteral("VK_EURO")).setValue(3.5 + i + (withRules ? 1000 : 0));
                 q->post();
             }
         }) / n;
@@ -257,16 +274,18 @@ int main(int argc, char* argv[]) {
     {
         Bench small(1000, 10000);
         smallLocate = small.locate();
-        smallPost = small.post();
+        smallPost = small.post(false);
         smallDetails = small.details();
     }
     Bench large(articles, movements);
     print("open_main_to_last", large.openToLast());
     const Result loc = large.locate();
-    const Result pst = large.post();
+    const Result pst = large.post(false);
+    const Result pstRules = large.post(true);
     const Result det = large.details();
     print("locate", loc);
     print("post", pst);
+    print("post_with_article_rules", pstRules);
     print("detail_follow", det);
     print("locate_small", smallLocate);
     print("post_small", smallPost);
