@@ -808,15 +808,7 @@ bool Dataset::deleteRecord() {
         if (OnDeleteError(*this, e) == PostErrorAction::Abort) return false;
         throw;
     }
-    m_rows[row].deleted = true;
-    m_view.remove(m_cur);
-    ++m_viewVersion;
-    ensureFetched(m_cur);
-    if (m_cur >= m_view.size()) m_cur = m_view.size() - 1;
-    m_eof = m_view.isEmpty();
-    m_bof = m_cur <= 0;
-    emit rowsReset();
-    notifyRecord();
+    dropCurrentRow();
     fire(AfterDelete);
     fire(AfterScroll);
     return true;
