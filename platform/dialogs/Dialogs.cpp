@@ -97,20 +97,24 @@ void setDialogs(DialogService* service) { g_service = service; }
 void setProgramDirectory(const QString& folder) { g_programDirectory = folder; }
 QString programDirectory() { return g_programDirectory; }
 
-int showMessage(Kind kind, const QString& text, int buttons, const QString& caption) {
+namespace {
+Shown boxOf(Kind kind, const QString& text, int buttons) {
     Shown box;
     box.kind = kind;
     box.text = text;
     box.buttons = buttons;
+    return box;
+}
+} // namespace
+
+int showMessage(Kind kind, const QString& text, int buttons, const QString& caption) {
+    Shown box = boxOf(kind, text, buttons);
     box.caption = caption;
     return dialogs().message(box);
 }
 
 int showWithCaptions(Kind kind, const QString& text, int buttons, const QStringList& captions) {
-    Shown box;
-    box.kind = kind;
-    box.text = text;
-    box.buttons = buttons;
+    Shown box = boxOf(kind, text, buttons);
     box.customButtons = captions;
     return dialogs().message(box);
 }

@@ -80,6 +80,13 @@ struct Fenster {
         QApplication::setActiveWindow(w.get());
         return QTest::qWaitForWindowExposed(w.get());
     }
+    // The window over a list holding one article with the given stock.
+    bool startMitArtikel(double bestand) {
+        return start([bestand] {
+            artikelAnlegen(QStringLiteral("A-1"), bestand);
+            artikellisteNeuOeffnen();
+        });
+    }
     ~Fenster() {
         w.reset();
         dm.reset();
@@ -224,11 +231,7 @@ void TestMainwindow::mausrad() {
     QFETCH(bool, rot);
 
     Fenster f;
-    QVERIFY2(f.start([] {
-        artikelAnlegen(QStringLiteral("A-1"), 5);
-        artikellisteNeuOeffnen();
-    }),
-             qPrintable(f.dm->errorString()));
+    QVERIFY2(f.startMitArtikel(5), qPrintable(f.dm->errorString()));
     THauptFormular* w = f.w.get();
     QLineEdit* feld = seite == QLatin1String("WE")   ? w->EditWareneingangMenge
                       : seite == QLatin1String("WU") ? w->EditWarenumbuchungMenge
@@ -260,11 +263,7 @@ void TestMainwindow::mausrad() {
 // quantity, and the grid under the mouse does not scroll.
 void TestMainwindow::mausradUeberAnderemSteuerelement() {
     Fenster f;
-    QVERIFY2(f.start([] {
-        artikelAnlegen(QStringLiteral("A-1"), 5);
-        artikellisteNeuOeffnen();
-    }),
-             qPrintable(f.dm->errorString()));
+    QVERIFY2(f.startMitArtikel(5), qPrintable(f.dm->errorString()));
     THauptFormular* w = f.w.get();
     w->PageCtrlMain->setCurrentWidget(w->TabSheetWarenausgang);
     w->EditWarenausgangMenge->setText(QStringLiteral("2"));
@@ -408,11 +407,7 @@ void TestMainwindow::handbuch() {
 
 void TestMainwindow::memoAnzeige() {
     Fenster f;
-    QVERIFY2(f.start([] {
-        artikelAnlegen(QStringLiteral("A-1"), 0);
-        artikellisteNeuOeffnen();
-    }),
-             qPrintable(f.dm->errorString()));
+    QVERIFY2(f.startMitArtikel(0), qPrintable(f.dm->errorString()));
     const QColor aus = f.w->PanArtikelMemoLED->palette().color(QPalette::Window);
     f.w->DBMemoArtikel->setPlainText(QStringLiteral("Zeile"));
     QCOMPARE(f.w->PanArtikelMemoLED->palette().color(QPalette::Window), QColor(Qt::red));
