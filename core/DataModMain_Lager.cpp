@@ -228,17 +228,17 @@ void TDataModuleMain::ZQueryLieferantenBeforePost(Db::Dataset& DataSet) {
         ablehnenMitFokus(LieferantenFormular, "DBEditLieferantennummer", text(TextLieferantOhneNummer));
     if (DataSet.fieldByName(QStringLiteral("NAME1")).asString().isEmpty())
         ablehnenMitFokus(LieferantenFormular, "DBEditLieferantName1", text(TextLieferantOhneName));
-    // The counter moves in the database inside this save: a refused or failed
-    // save leaves it where it was.
+    if (DataSet.state() == Db::State::Insert) {
+        if (DataModMain_LieferantennummerVorhanden())
+            ablehnenMitFokus(LieferantenFormular, "DBEditLieferantennummer", text(TextLieferantennummerVorhanden));
+        if (DataModMain_LieferantenNameVorhanden())
+            ablehnenMitFokus(LieferantenFormular, "DBEditLieferantName1", text(TextLieferantenNameVorhanden));
+    }
+    // The counter moves last, inside this save, after every check: a refused
+    // save never touches it, and no message box waits while the row is locked.
     lieferantSpeichern.beginnen(*ZConMain);
     try {
-        ohneFehler([&] { lieferantenzaehlerNachziehen(*ZConMain, nummer.asInteger()); });
-        if (DataSet.state() == Db::State::Insert) {
-            if (DataModMain_LieferantennummerVorhanden())
-                ablehnenMitFokus(LieferantenFormular, "DBEditLieferantennummer", text(TextLieferantennummerVorhanden));
-            if (DataModMain_LieferantenNameVorhanden())
-                ablehnenMitFokus(LieferantenFormular, "DBEditLieferantName1", text(TextLieferantenNameVorhanden));
-        }
+        zaehlerSchrittOhneFehler(*ZConMain, [&] { lieferantenzaehlerNachziehen(*ZConMain, nummer.asInteger()); });
     } catch (...) {
         lieferantSpeichern.verwerfen();
         throw;

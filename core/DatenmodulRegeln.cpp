@@ -141,6 +141,7 @@ bool vorhanden(const QString& sql, const QVariant& wert) {
 
 void Sicherung::beginnen(Db::Connection& con) {
     verwerfen();
+    m_eigene = !con.inTransaction();
     m_sp = std::make_unique<Db::Savepoint>(con);
 }
 

@@ -221,16 +221,17 @@ void TestArtikelregeln::doppelteNummerNurBeimEinfuegen() {
     QCOMPARE(wert("SELECT ARTIKEL_GEAENDERT FROM Stammdaten WHERE ARTIKELNUMMER = 'A1'").toDate(), QDate::currentDate());
 }
 
-// The counter is raised inside the save: a save that is refused afterwards
-// gives the number back.
+// A typed number in use is refused before the counter is touched.
 void TestArtikelregeln::abgelehntesSpeichernGibtNummerZurueck() {
     zaehlerSetzen(41);
     artikelAnlegen("42", 0); // typed in by hand earlier
     artikel()->refresh();
     QVERIFY(artikel()->insert());
+    artikel()->fieldByName("ARTIKELNUMMER").setValue("42");
     QVERIFY(!artikel()->post());
     QCOMPARE(m_fix.dialoge->texts(), QStringList{meldung(9)});
     QCOMPARE(zaehler().toInt(), 41);
+    QVERIFY(!con().inTransaction());
     QVERIFY(artikel()->cancel());
 }
 

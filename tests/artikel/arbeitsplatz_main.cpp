@@ -1,0 +1,37 @@
+// A second workstation for the numbering tests: started in an installation
+// folder, it saves the given number of new articles without a number through
+// the article rules, as a clerk would, and prints each number it got.
+//   test_nummern_arbeitsplatz COUNT DESCRIPTION
+#include "TestMain.h"
+#include "core/DataModMain.h"
+#include "db/Query.h"
+#include "dialogs/Dialogs.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    TervaniTest::setGermanLocale();
+    QApplication app(argc, argv);
+    if (argc < 3) return 2;
+    const int anzahl = QByteArray(argv[1]).toInt();
+    const QString bezeichnung = QString::fromUtf8(argv[2]);
+    Dlg::ScriptedDialogs dialoge;
+    DataModuleMain = new TDataModuleMain;
+    if (!DataModuleMain->DataModuleCreate()) {
+        std::fprintf(stderr, "start failed: %s\n", qPrintable(dialoge.texts().join(QStringLiteral(" | "))));
+        return 3;
+    }
+    Db::Query* artikel = DataModuleMain->ZQueryMain;
+    for (int i = 0; i < anzahl; ++i) {
+        artikel->insert();
+        artikel->fieldByName(QStringLiteral("ARTIKELBEZEICHNUNG1")).setValue(bezeichnung);
+        if (!artikel->post() || !dialoge.shown().isEmpty()) {
+            std::fprintf(stderr, "save %d failed: %s\n", i + 1, qPrintable(dialoge.texts().join(QStringLiteral(" | "))));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(artikel->fieldByName(QStringLiteral("ARTIKELNUMMER")).asString()));
+    }
+    delete DataModuleMain;
+    return 0;
+}
