@@ -1,5 +1,6 @@
 #include "Connection.h"
 #include "Dataset.h"
+#include "FirebirdDriver.h"
 
 #include <QAtomicInt>
 #include <QSqlDriver>
@@ -141,25 +142,27 @@ void Connection::copySettings(const Connection& other) {
 
 void Connection::connect() {
     if (connected()) return;
-    const QString driver = isMySql() ? QStringLiteral("QMYSQL") : QStringLiteral("QIBASE");
     if (!isMySql() && !isFirebird()) throw DatabaseError(QStringLiteral("Unbekanntes Protokoll: ") + protocol);
-    if (!QSqlDatabase::isDriverAvailable(driver))
-        throw DatabaseError(QStringLiteral("Datenbanktreiber %1 ist nicht verfügbar").arg(driver));
+    const QString mysqlDriver = QStringLiteral("QMYSQL");
+    if (isMySql() && !QSqlDatabase::isDriverAvailable(mysqlDriver))
+        throw DatabaseError(QStringLiteral("Datenbanktreiber %1 ist nicht verfügbar").arg(mysqlDriver));
     if (QSqlDatabase::contains(m_name)) {
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
     }
-    m_db = QSqlDatabase::addDatabase(driver, m_name);
+    m_db = isFirebird() ? QSqlDatabase::addDatabase(new FirebirdDriver, m_name)
+                        : QSqlDatabase::addDatabase(mysqlDriver, m_name);
     m_db.setHostName(hostName);
     if (port > 0) m_db.setPort(port);
     m_db.setDatabaseName(database);
     m_db.setUserName(user);
     m_db.setPassword(password);
-    if (isFirebird()) m_db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     // A bounded wait for the server's greeting; no read timeout (long
     // statements must finish) and no reconnect (a new session would lose the
-    // transaction silently).
-    else m_db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_RECONNECT=0").arg(kConnectTimeoutSeconds));
+    // transaction silently). The Firebird driver sets its own.
+    if (isMySql())
+        m_db.setConnectOptions(
+            QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_RECONNECT=0").arg(kConnectTimeoutSeconds));
     if (!m_db.open()) {
         const QString text = errorText(m_db.lastError());
         m_db = QSqlDatabase();

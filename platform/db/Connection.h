@@ -1,6 +1,6 @@
 #pragma once
-// A database connection: Firebird (embedded or server) through QIBASE, or
-// MariaDB through QMYSQL. Transactions nest by count: only the outermost
+// A database connection: Firebird (embedded or server) through the layer's
+// own driver (FirebirdDriver.h), or MariaDB through QMYSQL. Transactions nest by count: only the outermost
 // commit or rollback ends the transaction. Outside a transaction every
 // statement commits on its own.
 
