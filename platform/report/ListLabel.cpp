@@ -643,8 +643,13 @@ ExportOptions ListLabel::exportOptions() const
 int ListLabel::deliver()
 {
     m_doc->setPageRange(m_setup.firstPage, m_setup.lastPage);
-    if (m_setup.destination == Destination::Printer)
-        return output().print(*m_doc, m_title, m_setup, m_parent) ? Ok : PrintFailed;
+    if (m_setup.destination == Destination::Printer) {
+        switch (printShowingError(*m_doc, m_title, m_setup, m_parent, &m_lastError)) {
+        case PrintResult::Printed: return Ok;
+        case PrintResult::Cancelled: return UserAbort;
+        case PrintResult::Failed: return PrintFailed;
+        }
+    }
     if (m_setup.destination != Destination::Export) return Ok;
     // "Export.Path" may carry a Windows folder ("D:\Daten\/"); its last part is the folder.
     QString folder = exportParameter(m_exporter, QStringLiteral("Export.Path"));
@@ -674,10 +679,15 @@ int ListLabel::LlPrintEnd(int)
     return m_cancelled ? UserAbort : r;
 }
 
+PrintErrorHandler ListLabel::previewPrintFailed()
+{
+    return [this](const QString& error) { m_lastError = error; };
+}
+
 int ListLabel::LlPreviewDisplay(const QString&, const QString&, QWidget* parent)
 {
     if (!m_doc) return NoJob;
-    output().preview(*m_doc, m_title, parent ? parent : m_parent.data());
+    output().preview(*m_doc, m_title, parent ? parent : m_parent.data(), previewPrintFailed());
     return Ok;
 }
 
@@ -854,7 +864,7 @@ int DbListLabel::AutoPrint(const QString& title, const QString& tempPath)
     if (LlPrintGetOptionString(kOptionStringExport) == QLatin1String("PRV")) {
         // The preview pulls the pages it shows; the rest is laid out on demand.
         m_doc->setProducer([this, ds] { return step(ds); });
-        output().preview(*m_doc, m_title, parentWindow);
+        output().preview(*m_doc, m_title, parentWindow, previewPrintFailed());
         finishJob();
         return Ok;
     }

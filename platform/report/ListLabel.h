@@ -53,7 +53,6 @@ enum PrintOption { OptionPrinter = 256, OptionPreview = 512, OptionExport = 2048
 // LlPrintGetOption / LlPrintSetOption indexes.
 enum PrintOptionIndex { OptionCopies = 0, OptionFirstPage = 1, OptionLastPage = 6 };
 constexpr int kCopiesHidden = -32768;
-constexpr int kAllPages = 32767;
 // LlPrintGetOptionString / LlPrintSetOptionString index of the output.
 constexpr int kOptionStringExport = 2;
 // LlSetOption index of the code page of text exports.
@@ -163,6 +162,8 @@ protected:
     // Hands a finished job to the printer or the export; returns a result code.
     int deliver();
     void finishJob();
+    // Keeps the error of a failed print from the preview as lastError().
+    PrintErrorHandler previewPrintFailed();
     int designWith(QWidget* parent, const QString& title, int projectType, const QString& project);
 
     std::unique_ptr<Document> m_doc;

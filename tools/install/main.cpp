@@ -6,6 +6,9 @@
 //       "MYSQL" installation: stock database "Zuravuza" on the server; the
 //       password comes from the environment variable TERVANI_MYSQL_PASSWORD,
 //       never from the command line, where every user of the machine sees it.
+//
+// A folder that already holds a start-up file or databases is refused; report
+// projects already there are kept; a failed run removes what it created.
 
 #include "Installation.h"
 
