@@ -48,8 +48,12 @@ public:
         QDir::setCurrent(m_installation.path());
         Dlg::ScriptedDialogs dialogs;
         DataModuleMain = new TDataModuleMain;
-        if (!DataModuleMain->DataModuleCreate() || !dialogs.shown().isEmpty())
-            m_error = QStringLiteral("start failed: ") + dialogs.texts().join(QStringLiteral(" | "));
+        // A server start shows its wait window while it connects; any other box is a failure.
+        const bool gestartet = DataModuleMain->DataModuleCreate();
+        QStringList boxen;
+        for (const Dlg::Shown& box : dialogs.shown())
+            if (box.kind != Dlg::Kind::Wait) boxen << box.text;
+        if (!gestartet || !boxen.isEmpty()) m_error = QStringLiteral("start failed: ") + boxen.join(QStringLiteral(" | "));
     }
     ~ServerDataModule() {
         delete DataModuleMain;
