@@ -1,7 +1,6 @@
 #include "Document.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -39,7 +38,7 @@ constexpr double kMinNumberScale = 0.6;
 
 void drawNumber(QPainter& p, QFont font, const QRectF& r, const PageItem& it)
 {
-    const double wide = QFontMetricsF(font, p.device()).horizontalAdvance(it.text);
+    const double wide = p.fontMetrics().horizontalAdvance(it.text);
     if (wide > r.width() && wide > 0) {
         // Hinting makes widths not quite proportional to the size: keep a little slack.
         const double scale = qMax(kMinNumberScale, r.width() / wide * 0.97);

@@ -298,6 +298,9 @@ public:
 
     lxw_format* get(const CellStyle& s)
     {
+        const bool plain = !s.bold && s.size <= 0 && !(s.align & (Qt::AlignRight | Qt::AlignHCenter)) &&
+                           s.numFormat.isEmpty() && !s.topBorder && !s.centerAcross;
+        if (plain) return nullptr; // the sheet's default needs no format of its own
         const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
                                 .arg(int(s.bold))
                                 .arg(s.size)
@@ -324,6 +327,15 @@ private:
     QHash<QString, lxw_format*> m_cache;
 };
 
+// The formats of one column's cells, resolved once per block.
+struct ColumnFormats {
+    lxw_format* text = nullptr;
+    lxw_format* number = nullptr;
+    lxw_format* date = nullptr;
+    lxw_format* dateTime = nullptr;
+    bool blanks = false; // empty cells are written too (the rule above the totals)
+};
+
 class XlsxSheet {
 public:
     XlsxSheet(lxw_workbook* wb, lxw_worksheet* ws) : m_ws(ws), m_formats(wb) {}
@@ -334,7 +346,8 @@ public:
 
 private:
     void text(lxw_col_t c, const QString& s, const CellStyle& style);
-    void cell(lxw_col_t c, const ExportCell& v, CellStyle style);
+    ColumnFormats columnFormats(CellStyle style);
+    void cell(lxw_col_t c, const ExportCell& v, const ColumnFormats& f);
 
     lxw_worksheet* m_ws;
     XlsxFormats m_formats;
@@ -348,25 +361,36 @@ void XlsxSheet::text(lxw_col_t c, const QString& s, const CellStyle& style)
     else worksheet_write_string(m_ws, m_row, c, s.toUtf8().constData(), f);
 }
 
-void XlsxSheet::cell(lxw_col_t c, const ExportCell& v, CellStyle style)
+ColumnFormats XlsxSheet::columnFormats(CellStyle style)
+{
+    ColumnFormats f;
+    f.number = m_formats.get(style);
+    style.numFormat = QStringLiteral("dd.mm.yyyy");
+    f.date = m_formats.get(style);
+    style.numFormat = QStringLiteral("dd.mm.yyyy hh:mm:ss");
+    f.dateTime = m_formats.get(style);
+    style.numFormat.clear();
+    f.text = m_formats.get(style);
+    f.blanks = style.topBorder;
+    return f;
+}
+
+void XlsxSheet::cell(lxw_col_t c, const ExportCell& v, const ColumnFormats& f)
 {
     if (v.date.isValid()) {
-        const QDateTime dt = v.date.typeId() == QMetaType::QDate ? v.date.toDate().startOfDay() : v.date.toDateTime();
+        const bool justDate = v.date.typeId() == QMetaType::QDate;
+        const QDate day = justDate ? v.date.toDate() : v.date.toDateTime().date();
+        const QTime time = justDate ? QTime(0, 0) : v.date.toDateTime().time();
         // Excel counts days from 1900; older dates stay texts.
-        if (dt.date().year() >= 1900 && dt.date().year() <= 9999) {
-            style.numFormat = dt.time() == QTime(0, 0) ? QStringLiteral("dd.mm.yyyy") : QStringLiteral("dd.mm.yyyy hh:mm:ss");
-            lxw_datetime when{dt.date().year(), dt.date().month(), dt.date().day(),
-                              dt.time().hour(),  dt.time().minute(), double(dt.time().second())};
-            worksheet_write_datetime(m_ws, m_row, c, &when, m_formats.get(style));
+        if (day.year() >= 1900 && day.year() <= 9999) {
+            lxw_datetime when{day.year(), day.month(), day.day(), time.hour(), time.minute(), double(time.second())};
+            worksheet_write_datetime(m_ws, m_row, c, &when, time == QTime(0, 0) ? f.date : f.dateTime);
             return;
         }
     }
-    if (v.number.isValid()) {
-        worksheet_write_number(m_ws, m_row, c, v.number.toDouble(), m_formats.get(style));
-        return;
-    }
-    style.numFormat.clear();
-    if (!v.text.isEmpty() || style.topBorder) text(c, v.text, style);
+    if (v.number.isValid()) worksheet_write_number(m_ws, m_row, c, v.number.toDouble(), f.number);
+    else if (!v.text.isEmpty()) worksheet_write_string(m_ws, m_row, c, v.text.toUtf8().constData(), f.text);
+    else if (f.blanks) worksheet_write_blank(m_ws, m_row, c, f.text);
 }
 
 void XlsxSheet::writeHeader(const ExportData& d, int columns)
@@ -405,8 +429,10 @@ void XlsxSheet::writeBlock(const ExportBlock& b)
         text(lxw_col_t(c), b.titles[c], s);
     }
     ++m_row;
+    QVector<ColumnFormats> formats;
+    for (int c = 0; c < b.titles.size(); ++c) formats << columnFormats(columnStyle(c));
     for (const auto& row : b.rows) {
-        for (int c = 0; c < row.size(); ++c) cell(lxw_col_t(c), row[c], columnStyle(c));
+        for (int c = 0; c < row.size(); ++c) cell(lxw_col_t(c), row[c], formats.value(c));
         ++m_row;
     }
     if (!b.totals.isEmpty()) {
@@ -416,7 +442,7 @@ void XlsxSheet::writeBlock(const ExportBlock& b)
             s.topBorder = true;
             // The totals print with the column's format, "0.00" where it has none.
             if (b.totals[c].number.isValid() && s.numFormat.isEmpty()) s.numFormat = QStringLiteral("0.00");
-            cell(lxw_col_t(c), b.totals[c], s);
+            cell(lxw_col_t(c), b.totals[c], columnFormats(s));
         }
         ++m_row;
     }
