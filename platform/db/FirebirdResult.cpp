@@ -145,7 +145,8 @@ FirebirdResult::~FirebirdResult() {
 QVariant FirebirdResult::handle() const { return QVariant::fromValue<quintptr>(quintptr(m_stmt)); }
 
 bool FirebirdResult::fail(const QString& context, Fb::Status& status) {
-    setLastError(Fb::makeError(context, status.get(), QSqlError::StatementError));
+    setLastError(m_driver ? m_driver->statementError(context, status.get())
+                          : Fb::makeError(context, status.get(), QSqlError::StatementError));
     return false;
 }
 
