@@ -358,8 +358,8 @@ bool FirebirdResult::bindOne(int i, const QVariant& value, isc_tr_handle* tr) {
         return true;
     }
     case SQL_TYPE_DATE: {
-        const QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
         if (value.typeId() != QMetaType::QDate && value.typeId() != QMetaType::QDateTime) break;
+        const QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
         const ISC_DATE v = Fb::toIscDate(d);
         std::memcpy(var.sqldata = inputSlot(i, sizeof v), &v, sizeof v);
         return true;
