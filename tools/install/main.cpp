@@ -8,6 +8,7 @@
 //       never from the command line, where every user of the machine sees it.
 
 #include "Installation.h"
+#include "db/FirebirdEngine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,6 +42,9 @@ int report(bool ok, const QString& folder, const QString& error)
 
 int main(int argc, char* argv[])
 {
+    // Databases are created by the embedded engine as the program runs it.
+    if (const QString engineError = Db::setUpFirebirdEngine(); !engineError.isEmpty())
+        QTextStream(stderr) << "tervani-install: Firebird: " << engineError << Qt::endl;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tervani-install"));
 
