@@ -3,12 +3,15 @@
 // window is up, the first article's name is changed without saving and the
 // probe says "bereit"; a box the program would show is answered with its
 // "no" button and printed as "DIALOG: text". At the end it prints "ende N"
-// with the program's exit code N and returns it.
+// with the program's exit code N and returns it. When the main window is gone
+// (the data module still lives) it says whether the database still answers.
 
 #include "Main.h"
 #include "core/DataModMain.h"
 #include "core/Programm.h"
+#include "db/DbError.h"
 #include "db/FirebirdEngine.h"
+#include "db/Query.h"
 #include "dialogs/Dialogs.h"
 
 #include <QApplication>
@@ -27,6 +30,19 @@ int main(int argc, char* argv[]) {
     };
     const int rc = UProgrammAusfuehren(app, [&out]() -> QWidget* {
         QWidget* fenster = THauptFormularErzeugen();
+        // The window goes before the data module: the engine must still serve
+        // the connections then.
+        QObject::connect(fenster, &QObject::destroyed, [&out] {
+            try {
+                Db::ReadOnlyQuery anzahl;
+                anzahl.setConnection(DataModuleMain->ZConMain);
+                anzahl.setSql(QStringLiteral("SELECT COUNT(*) FROM Stammdaten"));
+                anzahl.open();
+                out << "datenbank erreichbar" << Qt::endl;
+            } catch (const Db::DatabaseError& e) {
+                out << "datenbank FEHLER: " << e.message() << Qt::endl;
+            }
+        });
         QTimer::singleShot(0, fenster, [&out] {
             Db::Query* artikel = DataModuleMain->ZQueryMain;
             artikel->first();

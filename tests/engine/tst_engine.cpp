@@ -206,8 +206,8 @@ void TestEngine::signalBeendetWieEnde_data() {
 }
 
 // The program with an unsaved change of an article gets the signal: it ends
-// with 0 and without a box, the change is not stored, and the database opens
-// again.
+// with 0 and without a box, the engine still serves it while it closes, the
+// change is not stored, and the database opens again.
 void TestEngine::signalBeendetWieEnde() {
     QFETCH(int, signal);
     TestInstallation installation;
@@ -228,6 +228,7 @@ void TestEngine::signalBeendetWieEnde() {
     QCOMPARE(programm.p.exitCode(), 0);
     QVERIFY2(programm.ausgabe.contains(QStringLiteral("ende 0")), qPrintable(programm.ausgabe));
     QVERIFY2(!programm.ausgabe.contains(QStringLiteral("DIALOG:")), qPrintable(programm.ausgabe));
+    QVERIFY2(programm.ausgabe.contains(QStringLiteral("datenbank erreichbar")), qPrintable(programm.ausgabe));
 
     QObject besitzer;
     Db::Connection* con = verbinden(installation.stockDbPath(), &besitzer);
