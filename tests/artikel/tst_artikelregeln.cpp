@@ -133,6 +133,8 @@ private slots:
     void fehlerBeimLoeschenLaesstAllesStehen();
 
     void gruppeEinmalJeSchreibweise();
+    void abgelehnterNachschlagewert_data();
+    void abgelehnterNachschlagewert();
     void freierLagerbestandOhneLager99();
 
     void hauptfensterArtikelnummerUndStatus();
@@ -349,6 +351,39 @@ void TestArtikelregeln::gruppeEinmalJeSchreibweise() {
     QCOMPARE(wert("SELECT COUNT(*) FROM ARTIKELMENGENEINHEITEN WHERE MENGENEINHEIT = 'Stk'").toInt(), 1);
     speichern("A4", "");
     QCOMPARE(wert("SELECT COUNT(*) FROM ARTIKELGRUPPEN").toInt(), 2);
+}
+
+// The database refuses a group or unit (a rule of the test): the article is
+// stored all the same, the look-up table is left at rest and takes the next value.
+void TestArtikelregeln::abgelehnterNachschlagewert_data() {
+    QTest::addColumn<QString>("tabelle");
+    QTest::addColumn<QString>("spalte");
+    QTest::newRow("group") << "ARTIKELGRUPPEN" << "GRUPPE";
+    QTest::newRow("unit") << "ARTIKELMENGENEINHEITEN" << "MENGENEINHEIT";
+}
+
+void TestArtikelregeln::abgelehnterNachschlagewert() {
+    QFETCH(QString, tabelle);
+    QFETCH(QString, spalte);
+    Db::Table* nachschlag = spalte == "GRUPPE" ? DataModuleMain->ZTblGruppe : DataModuleMain->ZTblMengeneinheit;
+    nachschlag->close();
+    con().execute(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT TEST_VERBOTEN CHECK (%2 <> 'Verboten')").arg(tabelle, spalte));
+    nachschlag->open();
+    const auto speichern = [&](const QString& nummer, const QString& wert) {
+        QVERIFY(artikel()->insert());
+        artikel()->fieldByName("ARTIKELNUMMER").setValue(nummer);
+        artikel()->fieldByName(spalte).setValue(wert);
+        QVERIFY(artikel()->post());
+    };
+    speichern("A1", "Verboten");
+    QCOMPARE(wert(QStringLiteral("SELECT %1 FROM Stammdaten WHERE ARTIKELNUMMER = 'A1'").arg(spalte)).toString(),
+             QString("Verboten"));
+    QCOMPARE(nachschlag->state(), Db::State::Browse);
+    QCOMPARE(nachschlag->recordCount(), 0);
+    QCOMPARE(artikel()->state(), Db::State::Browse);
+    speichern("A2", "Kiste");
+    QCOMPARE(wert(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabelle)).toInt(), 1);
+    QCOMPARE(nachschlag->state(), Db::State::Browse);
 }
 
 void TestArtikelregeln::freierLagerbestandOhneLager99() {
