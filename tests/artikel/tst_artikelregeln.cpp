@@ -140,6 +140,7 @@ private slots:
     void hauptfensterArtikelnummerUndStatus();
     void bestandsfarben_data();
     void bestandsfarben();
+    void infozeileInSystemfarben();
 
 private:
     TervaniTest::DataModuleWithDialogs m_fix;
@@ -489,6 +490,20 @@ void TestArtikelregeln::bestandsfarben() {
     const bool normal = farbe != QColor(Qt::red) && farbe != QColor(Qt::yellow);
     QCOMPARE(kopf.color(QPalette::Window), normal ? QColor(0xFF, 0xFF, 0xE1) : farbe);
     QCOMPARE(kopf.color(QPalette::WindowText), QColor(Qt::black));
+}
+
+// The info line stored in Windows system colours (the info background and
+// text) shows them in the palette's tool-tip colours, not near black.
+void TestArtikelregeln::infozeileInSystemfarben() {
+    con().execute("INSERT INTO Stammdaten (ARTIKELNUMMER, LAGERBESTAND) VALUES ('A1', 3)");
+    DataModuleMain->ZConPrv->execute("UPDATE ALSYSTEMPRV SET FARBE_INFOZEILE_HINTERGRUND = ?, FARBE_INFOZEILE_FONT = ?",
+                                     {-16777192, -16777193});
+    DataModuleMain->ZTblSystemPrv->refresh();
+    Hauptfenster f;
+    artikel()->refresh();
+    const QPalette kopf = f.label("DBTextLagerbestandKopf")->palette();
+    QCOMPARE(kopf.color(QPalette::Window), QApplication::palette().color(QPalette::ToolTipBase));
+    QCOMPARE(kopf.color(QPalette::WindowText), QApplication::palette().color(QPalette::ToolTipText));
 }
 
 TERVANI_TEST_MAIN(TestArtikelregeln)
