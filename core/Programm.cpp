@@ -4,9 +4,12 @@
 #include "Kalender.h"
 #include "PasswordDlg.h"
 #include "Replilab.h"
+#include "Signalende.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 void UAnwendungVorbereiten(QApplication& app) {
@@ -58,6 +61,15 @@ void FensterFreigeben() {
 } // namespace
 
 int UProgrammAusfuehren(QApplication& app, const HauptfensterFabrik& hauptfensterErzeugen) {
+    // SIGTERM and SIGINT close the program as "Ende" does, without its
+    // question; a signal during the start is taken up once the loop runs.
+    QPointer<QWidget> hauptfenster;
+    bool endeVerlangt = false;
+    TSignalende signalende([&hauptfenster, &endeVerlangt] {
+        endeVerlangt = true;
+        UModaleFensterSchliessen();
+        if (hauptfenster) hauptfenster->close();
+    });
     DataModuleMain = new TDataModuleMain(&app);
     if (!DataModuleMain->DataModuleCreate()) {
         // The start-up failure has been shown; no window is created.
@@ -68,12 +80,14 @@ int UProgrammAusfuehren(QApplication& app, const HauptfensterFabrik& hauptfenste
     // The main window is the second creation; the other windows are its
     // children, so closing it (the only top-level window without a parent)
     // ends the message loop.
-    QWidget* hauptfenster = hauptfensterErzeugen ? hauptfensterErzeugen() : nullptr;
+    hauptfenster = hauptfensterErzeugen ? hauptfensterErzeugen() : nullptr;
     FensterErzeugen(hauptfenster);
     int result = 0;
     if (hauptfenster) {
         app.setQuitOnLastWindowClosed(true);
         hauptfenster->showMaximized();
+        // A signal that closed a box of the start before the window existed.
+        if (endeVerlangt) QTimer::singleShot(0, hauptfenster, [&hauptfenster] { hauptfenster->close(); });
         result = app.exec();
     }
     FensterFreigeben();

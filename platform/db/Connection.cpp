@@ -213,8 +213,10 @@ void Connection::startTransaction() {
         if (!m_db.transaction()) {
             const QSqlError err = m_db.lastError();
             const DatabaseError e = error(err);
-            QString text = QStringLiteral("Die Transaktion konnte nicht gestartet werden");
-            if (!e.message().isEmpty()) text += QStringLiteral(": ") + e.message();
+            const QString failed = QStringLiteral("Die Transaktion konnte nicht gestartet werden");
+            QString text = e.message();
+            if (text.isEmpty()) text = failed;
+            else if (!text.contains(failed)) text = failed + QStringLiteral(": ") + text;
             throw DatabaseError(text, e.kind());
         }
         ++m_generation;

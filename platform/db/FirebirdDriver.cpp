@@ -45,6 +45,23 @@ QMetaType metaTypeOfSystemField(int type, int scale) {
     }
 }
 
+// The number of the concurrent transaction an update conflict names, or 0.
+qint64 concurrentTransaction(const ISC_STATUS* status) {
+    for (int i = 0; status[i] != isc_arg_end && i < ISC_STATUS_LENGTH - 2;) {
+        const ISC_STATUS type = status[i];
+        if (type == isc_arg_gds && status[i + 1] == isc_concurrent_transaction) {
+            const ISC_STATUS argType = status[i + 2];
+            if (argType == isc_arg_number) return qint64(status[i + 3]);
+            if (argType == isc_arg_string) return QByteArray(reinterpret_cast<const char*>(status[i + 3])).toLongLong();
+            if (argType == isc_arg_cstring)
+                return QByteArray(reinterpret_cast<const char*>(status[i + 4]), int(status[i + 3])).toLongLong();
+            return 0;
+        }
+        i += type == isc_arg_cstring ? 3 : 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 FirebirdDriver::FirebirdDriver(QObject* parent) : QSqlDriver(parent) {}
@@ -174,6 +191,41 @@ bool FirebirdDriver::rollbackTransaction() {
         return false;
     }
     return true;
+}
+
+QSqlError FirebirdDriver::statementError(const QString& context, const ISC_STATUS* status) {
+    QSqlError error = Fb::makeError(context, status, QSqlError::StatementError);
+    const qint64 holder = concurrentTransaction(status);
+    if (holder > 0 && isRunning(holder))
+        error = QSqlError(error.driverText(), error.databaseText(), error.type(),
+                          QString::number(isc_lock_timeout) + u' ' + error.nativeErrorCode());
+    return error;
+}
+
+bool FirebirdDriver::isRunning(qint64 transaction) {
+    // In a transaction of its own: the monitoring tables are a snapshot
+    // taken once per transaction. Every workstation connects as the same
+    // user, so the other one's transactions are visible here.
+    Fb::Status status;
+    isc_tr_handle probe = 0;
+    if (!startTransaction(&probe, true, status)) return false;
+    Fb::Sqlda out;
+    XSQLVAR& v = out.var(0);
+    out->sqld = 1;
+    ISC_INT64 count = 0;
+    ISC_SHORT null = 0;
+    v.sqltype = SQL_INT64 | 1;
+    v.sqllen = sizeof count;
+    v.sqldata = reinterpret_cast<char*>(&count);
+    v.sqlind = &null;
+    const QByteArray sql =
+        QByteArrayLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = ") +
+        QByteArray::number(transaction);
+    const bool ok = !isc_dsql_exec_immed2(status.get(), &m_db, &probe, 0, sql.constData(), SQL_DIALECT_V6, nullptr,
+                                          out.get());
+    Fb::Status ignored;
+    isc_commit_transaction(ignored.get(), &probe);
+    return ok && null != -1 && count > 0;
 }
 
 QString FirebirdDriver::tableName(const QString& table) const {

@@ -60,12 +60,19 @@ public:
     // The shared read-only transaction, started when first needed.
     isc_tr_handle* readTransaction(Fb::Status& status);
     bool startTransaction(isc_tr_handle* tr, bool readOnly, Fb::Status& status);
+    // The error of a failed statement. Firebird 3 reports a row lock wait
+    // that ran out exactly like an update conflict (deadlock, update
+    // conflict, concurrent transaction N); the two differ in whether N is
+    // still running, and a wait that ran out gets the lock time-out code
+    // in front.
+    QSqlError statementError(const QString& context, const ISC_STATUS* status);
     void attach(FirebirdResult* result) { m_results.insert(result); }
     void detach(FirebirdResult* result) { m_results.remove(result); }
 
 private:
     void closeCursorsOf(isc_tr_handle tr);
     QString tableName(const QString& table) const;
+    bool isRunning(qint64 transaction);
 
     isc_db_handle m_db = 0;
     isc_tr_handle m_explicit = 0;

@@ -145,7 +145,8 @@ FirebirdResult::~FirebirdResult() {
 QVariant FirebirdResult::handle() const { return QVariant::fromValue<quintptr>(quintptr(m_stmt)); }
 
 bool FirebirdResult::fail(const QString& context, Fb::Status& status) {
-    setLastError(Fb::makeError(context, status.get(), QSqlError::StatementError));
+    setLastError(m_driver ? m_driver->statementError(context, status.get())
+                          : Fb::makeError(context, status.get(), QSqlError::StatementError));
     return false;
 }
 
@@ -357,8 +358,8 @@ bool FirebirdResult::bindOne(int i, const QVariant& value, isc_tr_handle* tr) {
         return true;
     }
     case SQL_TYPE_DATE: {
-        const QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
         if (value.typeId() != QMetaType::QDate && value.typeId() != QMetaType::QDateTime) break;
+        const QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
         const ISC_DATE v = Fb::toIscDate(d);
         std::memcpy(var.sqldata = inputSlot(i, sizeof v), &v, sizeof v);
         return true;

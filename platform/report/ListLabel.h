@@ -151,10 +151,12 @@ protected:
         QString name;
         QString text;
         QVariant number;
+        QVariant date; // QDate or QDateTime of a date field
     };
     using Values = QHash<QString, Value>;
 
-    void declare(Values& values, QStringList& order, const QString& name, const QString& text, const QVariant& number);
+    void declare(Values& values, QStringList& order, const QString& name, const QString& text, const QVariant& number,
+                 const QVariant& date = {});
     QString substitute(const QString& templ) const;
     Value columnValue(const Column& c) const;
     // Lays out up to the end of the job; no output.
@@ -191,6 +193,7 @@ private:
     QString parentOf(const QString& table) const;
     QStringList childrenOf(const QString& table) const;
     ExportBlock& exportBlock(const Table& t);
+    ExportBlock* lastExportBlock(const Table& t);
     ExportOptions exportOptions() const;
 
     Values m_vars, m_fields;

@@ -11,6 +11,7 @@
 // projects already there are kept; a failed run removes what it created.
 
 #include "Installation.h"
+#include "db/FirebirdEngine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,6 +45,9 @@ int report(bool ok, const QString& folder, const QString& error)
 
 int main(int argc, char* argv[])
 {
+    // Databases are created by the embedded engine as the program runs it.
+    if (const QString engineError = Db::setUpFirebirdEngine(); !engineError.isEmpty())
+        QTextStream(stderr) << "tervani-install: Firebird: " << engineError << Qt::endl;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tervani-install"));
 
