@@ -117,8 +117,9 @@ constexpr int ZiehenGrenze = 10000;
 // Locks the settings row for the rest of the transaction and returns the
 // counter; std::nullopt when it is empty.
 std::optional<double> zaehlerSperrenUndLesen(Db::Connection& con, const QString& spalte) {
-    if (con.execute(QStringLiteral("UPDATE ALSYSTEM SET %1 = %1 WHERE %1 IS NOT NULL").arg(spalte)) <= 0)
-        return std::nullopt;
+    // The row count is no use here: MariaDB counts only rows whose value
+    // changed, and this update changes none. The lock is what it is for.
+    con.execute(QStringLiteral("UPDATE ALSYSTEM SET %1 = %1").arg(spalte));
     return zaehlerLesen(con, spalte);
 }
 

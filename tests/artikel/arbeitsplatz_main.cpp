@@ -22,12 +22,19 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "start failed: %s\n", qPrintable(dialoge.texts().join(QStringLiteral(" | "))));
         return 3;
     }
+    // The wait window of the server start is no refusal.
+    const auto boxen = [&dialoge] {
+        QStringList texte;
+        for (const Dlg::Shown& box : dialoge.shown())
+            if (box.kind != Dlg::Kind::Wait) texte << box.text;
+        return texte;
+    };
     Db::Query* artikel = DataModuleMain->ZQueryMain;
     for (int i = 0; i < anzahl; ++i) {
         artikel->insert();
         artikel->fieldByName(QStringLiteral("ARTIKELBEZEICHNUNG1")).setValue(bezeichnung);
-        if (!artikel->post() || !dialoge.shown().isEmpty()) {
-            std::fprintf(stderr, "save %d failed: %s\n", i + 1, qPrintable(dialoge.texts().join(QStringLiteral(" | "))));
+        if (!artikel->post() || !boxen().isEmpty()) {
+            std::fprintf(stderr, "save %d failed: %s\n", i + 1, qPrintable(boxen().join(QStringLiteral(" | "))));
             return 1;
         }
         std::printf("%s\n", qPrintable(artikel->fieldByName(QStringLiteral("ARTIKELNUMMER")).asString()));

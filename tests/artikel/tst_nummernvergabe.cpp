@@ -145,6 +145,7 @@ void TestNummernvergabe::ablehnungHaeltKeineSperre() {
     QVERIFY2(dm.isValid(), qPrintable(dm.errorString()));
     Dlg::ScriptedDialogs dialoge;
     zaehlerSetzen(41);
+    con().execute("UPDATE ALSYSTEM SET LIEFERANTENNUMMER = 41");
     artikelAnlegen("A1");
     con().execute("INSERT INTO Lieferanten (LIEFERANTENNUMMER, NAME1) VALUES (1, 'Schmidt')");
 
@@ -172,7 +173,7 @@ void TestNummernvergabe::ablehnungHaeltKeineSperre() {
     Db::Query* lieferanten = DataModuleMain->ZQueryLieferanten;
     if (!lieferanten->active()) QVERIFY(lieferanten->open());
     QVERIFY(lieferanten->insert());
-    lieferanten->fieldByName("LIEFERANTENNUMMER").setValue(42);
+    lieferanten->fieldByName("LIEFERANTENNUMMER").setValue(42); // the counter's next number
     lieferanten->fieldByName("NAME1").setValue("Schmidt");
     QVERIFY(!lieferanten->post());
     QVERIFY(lieferanten->cancel());
@@ -182,6 +183,7 @@ void TestNummernvergabe::ablehnungHaeltKeineSperre() {
     // The second workstation never met a lock (a lock wait lasts seconds).
     QVERIFY2(laengsteWarteMs < 2000, qPrintable(QString::number(laengsteWarteMs)));
     QCOMPARE(zaehler().toInt(), 43);
+    QCOMPARE(wert("SELECT LIEFERANTENNUMMER FROM ALSYSTEM").toInt(), 41); // a refused save moves no counter
     QVERIFY(!con().inTransaction());
 }
 
