@@ -1,8 +1,8 @@
 // Program entry: the program takes no command line.
 #include "Programm.h"
 #include "Main.h"
+#include "dialogs/ErrorDisplay.h"
 
-#include <QApplication>
 #include <QFile>
 
 int main(int argc, char* argv[]) {
@@ -10,7 +10,8 @@ int main(int argc, char* argv[]) {
     // converted, which slows reading long lists of dates considerably.
     if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
         qputenv("TZ", ":/etc/localtime");
-    QApplication app(argc, argv);
+    // Errors that escape a handler are shown; the program carries on.
+    Dlg::Application app(argc, argv);
     UAnwendungVorbereiten(app);
     return UProgrammAusfuehren(app, THauptFormularErzeugen);
 }
