@@ -221,7 +221,7 @@ void THauptFormular::FormCreate() {
 }
 
 // The location types offered for the article: an empty entry first, then
-// every row of LAGERORTTYP.
+// every row of LAGERORTTYP, in the order of the other sorted drop-downs.
 void THauptFormular::DBCmbBoxLagerorttypDropDown() {
     DBCmbBoxLagerorttyp->setUpdatesEnabled(false);
     QStringList typen{QString()};
@@ -229,7 +229,7 @@ void THauptFormular::DBCmbBoxLagerorttypDropDown() {
         Db::Dataset* ds = DataModuleMain->ZTblErfLagerorttyp;
         for (bool ok = ds->first(); ok && !ds->eof(); ds->next())
             typen << ds->value(QStringLiteral("LAGERORTTYP")).toString();
-        typen.sort();
+        UListeSortieren(typen);
     } catch (...) {
         typen.clear();
     }

@@ -34,6 +34,13 @@ QWidget* datenfeldMitFokus(const QWidget* fenster) {
     return nullptr;
 }
 
+// A read-only field takes neither cut nor paste.
+bool beschreibbar(QWidget* feld) {
+    if (auto* edit = qobject_cast<Widgets::TDBEdit*>(feld)) return !edit->isReadOnly();
+    if (auto* memo = qobject_cast<Widgets::TDBMemo*>(feld)) return !memo->isReadOnly();
+    return false;
+}
+
 bool hatAuswahl(QWidget* feld) {
     if (auto* edit = qobject_cast<Widgets::TDBEdit*>(feld)) return edit->hasSelectedText();
     if (auto* memo = qobject_cast<Widgets::TDBMemo*>(feld)) return memo->textCursor().hasSelection();
@@ -127,9 +134,9 @@ void THauptFormular::Bearbeiten1Click() {
 void THauptFormular::BearbeitenMenueAktualisieren() {
     QWidget* feld = datenfeldMitFokus(this);
     const bool auswahl = feld && hatAuswahl(feld);
-    Ausschneiden1->setEnabled(auswahl);
+    Ausschneiden1->setEnabled(auswahl && beschreibbar(feld));
     Kopieren1->setEnabled(auswahl);
-    Einfuegen1->setEnabled(feld && zwischenablageHatText());
+    Einfuegen1->setEnabled(feld && beschreibbar(feld) && zwischenablageHatText());
 }
 
 void THauptFormular::Ausschneiden1Click() {

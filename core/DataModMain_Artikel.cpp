@@ -72,13 +72,9 @@ std::optional<qint64> dezimalnummer(const QString& text) {
 
 QString zahlText(double wert) { return UZahlenformat().toString(wert, 'g', 15); }
 
-// Adds the value to its look-up table unless a row holds it in exactly this spelling.
+// Adds a non-empty value to its look-up table (see UNachschlagewertErgaenzen).
 void nachschlagewertErgaenzen(Db::Table* tabelle, const QString& spalte, const QString& wert) {
-    if (wert.isEmpty() || !tabelle->active()) return;
-    if (tabelle->locate(spalte, wert)) return;
-    tabelle->append();
-    tabelle->fieldByName(spalte).setValue(wert);
-    if (!tabelle->post()) tabelle->cancel();
+    if (!wert.isEmpty()) UNachschlagewertErgaenzen(*tabelle, spalte, wert);
 }
 
 void neuLesen(Db::Dataset* ds) {

@@ -157,15 +157,10 @@ void TDataModuleMain::ZQueryLagerBeforePost(Db::Dataset& DataSet) {
 
 void TDataModuleMain::ZQueryLagerAfterPost(Db::Dataset& DataSet) {
     ohneFehler([&] {
-        const QString typ = DataSet.fieldByName(QStringLiteral("LAGERORTTYP")).asString();
-        Db::Table* t = ZTblErfLagerorttyp;
-        if (t->active() && !t->locate(QStringLiteral("LAGERORTTYP"), typ)) {
-            t->append();
-            t->fieldByName(QStringLiteral("LAGERORTTYP")).setValue(typ);
-            if (!t->post()) t->cancel();
-        }
-        ZQueryMain->refresh();
+        UNachschlagewertErgaenzen(*ZTblErfLagerorttyp, QStringLiteral("LAGERORTTYP"),
+                                  DataSet.fieldByName(QStringLiteral("LAGERORTTYP")).asString());
     });
+    ohneFehler([this] { ZQueryMain->refresh(); });
     ohneFehler([] { lagerSchluesselSperren(true); });
     ohneFehler([&] { DataSet.refresh(); });
 }

@@ -47,7 +47,10 @@ void textSetzen(const char* fenster, const char* name, const QString& text);
 void hinweisSetzen(const char* fenster, const char* name, const QString& hinweis);
 // Background and text colour of an edit or label.
 void farbenSetzen(QWidget* w, const QColor& hintergrund, const QColor& schrift = QColor());
-// A colour stored as a Windows colour integer (blue-green-red).
+// A colour stored as a Windows colour integer: blue-green-red, or a system
+// colour (negative: top bit set, COLOR_* index in the low byte) taken from the
+// matching role of the application's palette. An unassigned system colour
+// gives an invalid QColor. Every Windows colour value is converted here.
 QColor windowsFarbe(qint64 wert);
 
 // The info-line colours of this workstation.

@@ -5,10 +5,13 @@
 #include "PasswordDlg.h"
 #include "Replilab.h"
 #include "dialogs/ErrorDisplay.h"
+#include "Signalende.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -79,6 +82,15 @@ void FensterFreigeben() {
 } // namespace
 
 int UProgrammAusfuehren(QApplication& app, const HauptfensterFabrik& hauptfensterErzeugen) {
+    // SIGTERM and SIGINT close the program as "Ende" does, without its
+    // question; a signal during the start is taken up once the loop runs.
+    QPointer<QWidget> hauptfenster;
+    bool endeVerlangt = false;
+    TSignalende signalende([&hauptfenster, &endeVerlangt] {
+        endeVerlangt = true;
+        UModaleFensterSchliessen();
+        if (hauptfenster) hauptfenster->close();
+    });
     DataModuleMain = new TDataModuleMain(&app);
     bool verbunden = false;
     // An error the data module's start lets escape is shown; the start ends
@@ -93,7 +105,6 @@ int UProgrammAusfuehren(QApplication& app, const HauptfensterFabrik& hauptfenste
     // The main window is the second creation; the other windows are its
     // children, so closing it (the only top-level window without a parent)
     // ends the message loop. Without it the program cannot go on.
-    QWidget* hauptfenster = nullptr;
     bool ohneHauptfenster = false;
     if (hauptfensterErzeugen) {
         Dlg::guarded([&] { hauptfenster = hauptfensterErzeugen(); });
@@ -107,6 +118,8 @@ int UProgrammAusfuehren(QApplication& app, const HauptfensterFabrik& hauptfenste
         // runs outside them (the end of the loop).
         Dlg::guarded([&] {
             hauptfenster->showMaximized();
+            // A signal that closed a box of the start before the window existed.
+            if (endeVerlangt) QTimer::singleShot(0, hauptfenster, [&hauptfenster] { hauptfenster->close(); });
             result = app.exec();
         });
     }

@@ -11,7 +11,8 @@
 
 namespace TervaniTest {
 
-// Before the application object exists: the offscreen platform unless the
+// Before the application object exists: the embedded Firebird engine
+// configured as the program does it, the offscreen platform unless the
 // caller chose one, and a private, empty common documents folder
 // (TERVANI_COMMON_DOCUMENTS) so that no test reads or writes the user's own.
 void prepareProcess();
