@@ -487,10 +487,21 @@ void TestMainwindow::doppelklickZeigtArtikelseite() {
 
 // A database error inside a handler, reached through an event and through a
 // plain call, is shown as one error box; the program goes on and the
-// datasets involved are at rest.
+// datasets involved are at rest. The table is made to fail before the
+// window exists: a stored row of "Main" cannot be read (its computed column
+// divides by zero) and no row can be written (a check no row passes).
 void TestMainwindow::datenbankfehlerImHandler() {
     Fenster f;
-    QVERIFY2(f.startMitArtikel(0), qPrintable(f.dm->errorString()));
+    QVERIFY2(f.start([] {
+        artikelAnlegen(QStringLiteral("A-1"), 0);
+        artikellisteNeuOeffnen();
+        Db::Connection* prv = DataModuleMain->ZConPrv;
+        prv->execute(QStringLiteral("INSERT INTO Feldpositionen (TABKZ, FELDNAME, FELDBREITE, FELDPOS) "
+                                    "VALUES ('Main', 'ARTIKELNUMMER', 77, 0)"));
+        prv->executeCommand(QStringLiteral("ALTER TABLE Feldpositionen ADD UNLESBAR COMPUTED BY (1 / (FELDPOS - FELDPOS))"));
+        prv->executeCommand(QStringLiteral("ALTER TABLE Feldpositionen ADD CONSTRAINT FP_NIE CHECK (FELDPOS < 0)"));
+    }),
+             qPrintable(f.dm->errorString()));
     THauptFormular* w = f.w.get();
     Db::Connection* prv = DataModuleMain->ZConPrv;
     auto inRuhe = [&] {
@@ -498,12 +509,9 @@ void TestMainwindow::datenbankfehlerImHandler() {
         QVERIFY(!prv->inTransaction());
         QCOMPARE(DataModuleMain->ZQueryMain->state(), Db::State::Browse);
     };
+    // Right click, Yes: the rows cannot be written; the old layout stays.
     {
         Dlg::TestDialogs dialoge;
-        // A stored layout that the save must keep when it fails.
-        prv->execute(QStringLiteral("INSERT INTO Feldpositionen (TABKZ, FELDNAME, FELDBREITE, FELDPOS) "
-                                    "VALUES ('Main', 'ARTIKELNUMMER', 77, 0)"));
-        prv->executeCommand(QStringLiteral("ALTER TABLE Feldpositionen ADD CONSTRAINT FP_NIE CHECK (FELDPOS < 0)"));
         dialoge.answer(Dlg::Yes);
         QTest::mousePress(w->DBGridStammdaten->viewport(), Qt::RightButton);
         QCOMPARE(dialoge.shown().size(), 2);
@@ -514,7 +522,6 @@ void TestMainwindow::datenbankfehlerImHandler() {
         QCOMPARE(spalte(prv, QStringLiteral("SELECT FELDBREITE FROM Feldpositionen WHERE TABKZ = 'Main'")),
                  QStringList{QStringLiteral("77")});
     }
-    prv->executeCommand(QStringLiteral("DROP TABLE Feldpositionen"));
     LayoutMainGeladen = false; // an earlier test may have loaded it in this run
     // The tab clicked: the layout load fails inside the page change.
     {
@@ -525,8 +532,7 @@ void TestMainwindow::datenbankfehlerImHandler() {
         QCOMPARE(w->PageCtrlStammdaten->currentWidget(), w->TabSheetArtikelliste);
         QCOMPARE(dialoge.shown().size(), 1);
         QCOMPARE(dialoge.shown().first().kind, Dlg::Kind::Error);
-        QVERIFY2(dialoge.shown().first().text.contains(QStringLiteral("FELDPOSITIONEN"), Qt::CaseInsensitive),
-                 qPrintable(dialoge.shown().first().text));
+        QVERIFY(!dialoge.shown().first().text.isEmpty());
         QVERIFY(!LayoutMainGeladen);
         inRuhe();
     }
