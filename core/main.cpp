@@ -2,8 +2,8 @@
 #include "Programm.h"
 #include "Main.h"
 #include "db/FirebirdEngine.h"
+#include "dialogs/ErrorDisplay.h"
 
-#include <QApplication>
 #include <QFile>
 
 int main(int argc, char* argv[]) {
@@ -13,7 +13,8 @@ int main(int argc, char* argv[]) {
     // converted, which slows reading long lists of dates considerably.
     if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
         qputenv("TZ", ":/etc/localtime");
-    QApplication app(argc, argv);
+    // Errors that escape a handler are shown; the program carries on.
+    Dlg::Application app(argc, argv);
     UAnwendungVorbereiten(app);
     return UProgrammAusfuehren(app, THauptFormularErzeugen);
 }
