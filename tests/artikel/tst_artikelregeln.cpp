@@ -35,14 +35,7 @@ const QStringList Bleibende = {"Seriennummern", "Seriennummern_alt"};
 Db::Connection& con() { return *DataModuleMain->ZConMain; }
 Db::Query* artikel() { return DataModuleMain->ZQueryMain; }
 
-QVariant wert(const QString& sql, const QVariantList& werte = {}) {
-    Db::Query q;
-    q.setConnection(&con());
-    q.setSql(sql);
-    for (int i = 0; i < werte.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i + 1), werte[i]);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0)->value();
-}
+QVariant wert(const QString& sql, const QVariantList& werte = {}) { return TervaniTest::ersterWert(con(), sql, werte); }
 
 QVariant zaehler() { return wert("SELECT ARTIKELNUMMER FROM ALSYSTEM"); }
 void zaehlerSetzen(const QVariant& v) { con().execute("UPDATE ALSYSTEM SET ARTIKELNUMMER = ?", {v}); }

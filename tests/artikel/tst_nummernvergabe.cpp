@@ -3,7 +3,7 @@
 // follows the rounding of the counter, and no refusal box waits while the
 // settings row is locked. Runs on the local file, the Firebird server and
 // MariaDB.
-#include "ServerDataModule.h"
+#include "StartedDataModule.h"
 #include "TestMain.h"
 
 #include "core/DataModMain.h"
@@ -23,14 +23,7 @@ namespace {
 
 Db::Connection& con() { return *DataModuleMain->ZConMain; }
 
-QVariant wert(const QString& sql, const QVariantList& werte = {}) {
-    Db::Query q;
-    q.setConnection(&con());
-    q.setSql(sql);
-    for (int i = 0; i < werte.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i + 1), werte[i]);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0)->value();
-}
+QVariant wert(const QString& sql, const QVariantList& werte = {}) { return TervaniTest::ersterWert(con(), sql, werte); }
 
 QVariant zaehler() { return wert("SELECT ARTIKELNUMMER FROM ALSYSTEM"); }
 void zaehlerSetzen(const QVariant& v) { con().execute("UPDATE ALSYSTEM SET ARTIKELNUMMER = ?", {v}); }
@@ -103,7 +96,7 @@ void TestNummernvergabe::gerundeterZaehler() {
     QFETCH(QString, eingabe);
     QFETCH(QString, nummer);
     QFETCH(double, standDanach);
-    TervaniTest::ServerDataModule dm(Backend::Lokal);
+    TervaniTest::StartedDataModule dm(Backend::Lokal);
     QVERIFY2(dm.isValid(), qPrintable(dm.errorString()));
     Dlg::ScriptedDialogs dialoge;
     zaehlerSetzen(stand);
@@ -116,7 +109,7 @@ void TestNummernvergabe::gerundeterZaehler() {
 // A number typed earlier that the counter reaches later is passed over; the
 // counter ends on the number the save took, and saving goes on from there.
 void TestNummernvergabe::vergebeneNummernWerdenUebersprungen() {
-    TervaniTest::ServerDataModule dm(Backend::Lokal);
+    TervaniTest::StartedDataModule dm(Backend::Lokal);
     QVERIFY2(dm.isValid(), qPrintable(dm.errorString()));
     Dlg::ScriptedDialogs dialoge;
     zaehlerSetzen(2);
@@ -141,7 +134,7 @@ void TestNummernvergabe::vergebeneNummernWerdenUebersprungen() {
 void TestNummernvergabe::ablehnungHaeltKeineSperre() {
     QFETCH(Backend, backend);
     SERVER_DER_ZEILE(backend, server);
-    TervaniTest::ServerDataModule dm(backend, server);
+    TervaniTest::StartedDataModule dm(backend, server);
     QVERIFY2(dm.isValid(), qPrintable(dm.errorString()));
     Dlg::ScriptedDialogs dialoge;
     zaehlerSetzen(41);
@@ -198,7 +191,7 @@ void TestNummernvergabe::zweiArbeitsplaetzeGleichzeitig_data() {
 void TestNummernvergabe::zweiArbeitsplaetzeGleichzeitig() {
     QFETCH(Backend, backend);
     SERVER_DER_ZEILE(backend, server);
-    TervaniTest::ServerDataModule dm(backend, server);
+    TervaniTest::StartedDataModule dm(backend, server);
     QVERIFY2(dm.isValid(), qPrintable(dm.errorString()));
     zaehlerSetzen(0);
     constexpr int JeArbeitsplatz = 200;

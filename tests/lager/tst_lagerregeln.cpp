@@ -46,14 +46,7 @@ Db::Connection& con() { return *DataModuleMain->ZConMain; }
 Db::Query* lager() { return DataModuleMain->ZQueryLager; }
 Db::Query* lieferanten() { return DataModuleMain->ZQueryLieferanten; }
 
-QVariant wert(const QString& sql, const QVariantList& werte = {}) {
-    Db::Query q;
-    q.setConnection(&con());
-    q.setSql(sql);
-    for (int i = 0; i < werte.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i + 1), werte[i]);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0)->value();
-}
+QVariant wert(const QString& sql, const QVariantList& werte = {}) { return TervaniTest::ersterWert(con(), sql, werte); }
 
 void lagerortAnlegen(int lagerNr, const QString& ort) {
     con().execute("INSERT INTO Lager (LAGER, LAGERORT) VALUES (?, ?)", {lagerNr, ort});
