@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -341,14 +342,20 @@ private slots:
     void waitWindowWhileConnectingToAServer_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("waitWindow");
-        // Nothing listens on port 1 of the loopback address.
+        // Nothing listens on port 1 of the loopback address; PORT is a server
+        // that takes the connection and never answers.
         QTest::newRow("MYSQL") << QByteArray("MYSQL\r\n127.0.0.1\r\nlager\r\npw\r\n1\r\n") << true;
         QTest::newRow("Firebird server") << QByteArray("127.0.0.1/1\r\n/srv/ZURAVUZA.GDB\r\n") << true;
+        QTest::newRow("MYSQL, silent server") << QByteArray("MYSQL\r\n127.0.0.1\r\nlager\r\npw\r\nPORT\r\n") << true;
+        QTest::newRow("Firebird server, silent") << QByteArray("127.0.0.1/PORT\r\n/srv/ZURAVUZA.GDB\r\n") << true;
         QTest::newRow("LOKAL/U without databases") << QByteArray("LOKAL/U\r\n") << false;
     }
     void waitWindowWhileConnectingToAServer() {
         QFETCH(QByteArray, file);
         QFETCH(bool, waitWindow);
+        QTcpServer stumm; // the kernel completes the connection; nobody ever answers
+        QVERIFY(stumm.listen(QHostAddress::LocalHost));
+        file.replace("PORT", QByteArray::number(stumm.serverPort()));
         QTemporaryDir dir;
         writeFile(dir.filePath("Quopiini.txt"), file);
         const StartAttempt a = startIn(dir.path());
