@@ -97,7 +97,8 @@ THauptFormular::THauptFormular(QWidget* parent) : QMainWindow(parent) {
     UBildAnzeigeSetzen(ImgBild, PanBild);
     // Wheel steps reach the focused quantity field wherever the mouse is.
     qApp->installEventFilter(this);
-    FormCreate();
+    // An error of the create handler is shown; the window is built all the same.
+    Dlg::guarded([this] { FormCreate(); });
 }
 
 THauptFormular::~THauptFormular() {
@@ -220,7 +221,7 @@ void THauptFormular::FormCreate() {
 }
 
 // The location types offered for the article: an empty entry first, then
-// every row of LAGERORTTYP.
+// every row of LAGERORTTYP, in the order of the other sorted drop-downs.
 void THauptFormular::DBCmbBoxLagerorttypDropDown() {
     DBCmbBoxLagerorttyp->setUpdatesEnabled(false);
     QStringList typen{QString()};
@@ -228,7 +229,7 @@ void THauptFormular::DBCmbBoxLagerorttypDropDown() {
         Db::Dataset* ds = DataModuleMain->ZTblErfLagerorttyp;
         for (bool ok = ds->first(); ok && !ds->eof(); ds->next())
             typen << ds->value(QStringLiteral("LAGERORTTYP")).toString();
-        typen.sort();
+        UListeSortieren(typen);
     } catch (...) {
         typen.clear();
     }
@@ -239,16 +240,21 @@ void THauptFormular::DBCmbBoxLagerorttypDropDown() {
 void THauptFormular::FormShow() {
     UGruppenLaden();
     UMengeneinheitenLaden();
+    // The refill empties the drop-downs' text: they show the current
+    // article's group and unit again.
+    for (Widgets::TDBComboBox* box : {DBCmbBoxGruppe, DBCmbBoxMengeneinheiten}) box->setItems(box->items());
     try {
         DataModuleMain->ZQueryMain->first();
     } catch (...) {
     }
+    // The memo was loaded before its indicator was connected.
+    DBMemoArtikelChange();
     DBEditArtikelbez->setFocus();
 }
 
 void THauptFormular::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) Dlg::guarded([this] { FormShow(); });
 }
 
 // Stores the search-term histories; the first failure ends the storing

@@ -10,6 +10,7 @@
 // (the mouse wheel on the booking quantities).
 
 #include "ui_HauptFormular.h"
+#include "dialogs/ErrorDisplay.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -149,10 +150,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Connects a signal to a handler of the window. The handler may run
+    // outside any event (a signal emitted by code), so an error it lets
+    // escape goes to the general error display right here.
+    template <class Sender, class Signal>
+    void verbinden(Sender* sender, Signal signal, void (THauptFormular::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Dlg::guarded([this, handler] { (this->*handler)(); }); });
+    }
     void steuerelementeEinrichten();
     void datenquellenBinden();
     void listenAnmelden();
     void menueVerbinden();
+    void offeneZieleSperren();
     void gridsVerbinden();
     void sortiermenueAnlegen();
     void gridFarbenSetzen(Widgets::TDBGrid* grid, Db::DataSource* bewegungsquelle, const char* datumsfeld);

@@ -43,6 +43,9 @@ void THauptFormular::gridFarbenSetzen(Widgets::TDBGrid* grid, Db::DataSource* be
 }
 
 void THauptFormular::gridsVerbinden() {
+    // A double click on the article list shows the article page; it opens
+    // no cell editor in the grid it leaves.
+    DBGridStammdaten->setEditTriggers(DBGridStammdaten->editTriggers() & ~QAbstractItemView::DoubleClicked);
     UFeldpositionenGridAnmelden(QStringLiteral("Main"), DBGridStammdaten);
     UFeldpositionenGridAnmelden(QStringLiteral("ZugLiefer"), DBGridLieferanten);
     UFeldpositionenGridAnmelden(QStringLiteral("WE"), DBGridWareneingaenge);
@@ -57,19 +60,17 @@ void THauptFormular::gridsVerbinden() {
     gridFarbenSetzen(DBGridWarenausgaenge, wa, "LIEFERDATUM");
     gridFarbenSetzen(DBGridWarenumbuchungen, wu, "UMBUCHDATUM");
 
-    connect(DBGridStammdaten, &Widgets::TDBGrid::rightClicked, this, &THauptFormular::DBGridStammdatenMouseDown);
-    connect(DBGridWareneingaenge, &Widgets::TDBGrid::rightClicked, this, &THauptFormular::DBGridWareneingaengeMouseDown);
-    connect(DBGridWarenausgaenge, &Widgets::TDBGrid::rightClicked, this, &THauptFormular::DBGridWarenausgaengeMouseDown);
-    connect(DBGridWarenumbuchungen, &Widgets::TDBGrid::rightClicked, this,
-            &THauptFormular::DBGridWarenumbuchungenMouseDown);
-    connect(DBGridStammdaten, &QAbstractItemView::doubleClicked, this, &THauptFormular::DBGridStammdatenDblClick);
+    verbinden(DBGridStammdaten, &Widgets::TDBGrid::rightClicked, &THauptFormular::DBGridStammdatenMouseDown);
+    verbinden(DBGridWareneingaenge, &Widgets::TDBGrid::rightClicked, &THauptFormular::DBGridWareneingaengeMouseDown);
+    verbinden(DBGridWarenausgaenge, &Widgets::TDBGrid::rightClicked, &THauptFormular::DBGridWarenausgaengeMouseDown);
+    verbinden(DBGridWarenumbuchungen, &Widgets::TDBGrid::rightClicked, &THauptFormular::DBGridWarenumbuchungenMouseDown);
+    verbinden(DBGridStammdaten, &QAbstractItemView::doubleClicked, &THauptFormular::DBGridStammdatenDblClick);
 
-    connect(PageCtrlStammdaten, &QTabWidget::currentChanged, this, &THauptFormular::PageCtrlStammdatenChange);
-    connect(PageCtrlArtikelWeitereSeiten, &QTabWidget::currentChanged, this,
-            &THauptFormular::PageCtrlArtikelWeitereSeitenChange);
+    verbinden(PageCtrlStammdaten, &QTabWidget::currentChanged, &THauptFormular::PageCtrlStammdatenChange);
+    verbinden(PageCtrlArtikelWeitereSeiten, &QTabWidget::currentChanged, &THauptFormular::PageCtrlArtikelWeitereSeitenChange);
     TabSheetArtikelVorgaben->installEventFilter(this);
-    connect(SpeedBtnVorgabeSpeichern, &QToolButton::clicked, this, &THauptFormular::SpeedBtnVorgabeSpeichernClick);
-    connect(DBMemoArtikel, &Widgets::TDBMemo::changed, this, &THauptFormular::DBMemoArtikelChange);
+    verbinden(SpeedBtnVorgabeSpeichern, &QToolButton::clicked, &THauptFormular::SpeedBtnVorgabeSpeichernClick);
+    verbinden(DBMemoArtikel, &Widgets::TDBMemo::changed, &THauptFormular::DBMemoArtikelChange);
 }
 
 // --- page changes ------------------------------------------------------------------------
@@ -99,6 +100,14 @@ void THauptFormular::PageCtrlArtikelWeitereSeitenChange() {
 
 void THauptFormular::DBGridStammdatenDblClick() {
     PageCtrlStammdaten->setCurrentWidget(TabSheetArtikel);
+    // The focus leaves the hidden grid for the page's first field in tab order.
+    for (QWidget* w = TabSheetArtikel->nextInFocusChain(); w && w != TabSheetArtikel; w = w->nextInFocusChain()) {
+        if (TabSheetArtikel->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(TabSheetArtikel) &&
+            w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void THauptFormular::TabSheetArtikelVorgabenShow() {

@@ -3,21 +3,20 @@
 #include "Main.h"
 
 #include "DataModMain.h"
+#include "UtilityZahlen.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 std::optional<QString> UMengeSchritt(const QString& menge, bool hoch) {
     if (menge.isEmpty()) return QStringLiteral("1");
-    const QLocale locale;
-    bool ok = false;
-    double wert = locale.toDouble(menge, &ok);
-    if (!ok) return std::nullopt;
+    const std::optional<double> zahl = UTextAlsZahl(menge);
+    if (!zahl) return std::nullopt;
+    double wert = *zahl;
     if (hoch) wert += 1;
     else if (wert > 1) wert -= 1;
-    return locale.toString(wert, 'g', 15);
+    return UZahlenformat().toString(wert, 'g', 15);
 }
 
 QLineEdit* THauptFormular::MausradMengenfeld() const {
@@ -47,7 +46,7 @@ void THauptFormular::MengeErhoehen() {
     feld->setText(*neu);
     // A receipt adds to the stock; issues and transfers cannot take more
     // than the article holds.
-    if (feld != EditWareneingangMenge && QLocale().toDouble(*neu) > artikelLagerbestand()) mengeFaerben(feld, true);
+    if (feld != EditWareneingangMenge && UTextAlsZahl(*neu).value_or(0) > artikelLagerbestand()) mengeFaerben(feld, true);
 }
 
 void THauptFormular::MengeVerringern() {
@@ -56,7 +55,7 @@ void THauptFormular::MengeVerringern() {
     const auto neu = UMengeSchritt(feld->text(), false);
     if (!neu) return;
     feld->setText(*neu);
-    if (QLocale().toDouble(*neu) <= artikelLagerbestand()) mengeFaerben(feld, false);
+    if (UTextAlsZahl(*neu).value_or(0) <= artikelLagerbestand()) mengeFaerben(feld, false);
 }
 
 bool THauptFormular::FormMouseWheelUp() {
@@ -104,7 +103,7 @@ bool THauptFormular::eventFilter(QObject* watched, QEvent* event) {
         // A click on the filter panel switches the filter off while one is on.
         if (!PanFilter->text().isEmpty()) Suchfilteraus1->trigger();
     } else if (event->type() == QEvent::Show && watched == TabSheetArtikelVorgaben) {
-        TabSheetArtikelVorgabenShow();
+        Dlg::guarded([this] { TabSheetArtikelVorgabenShow(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }

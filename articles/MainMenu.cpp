@@ -34,6 +34,13 @@ QWidget* datenfeldMitFokus(const QWidget* fenster) {
     return nullptr;
 }
 
+// A read-only field takes neither cut nor paste.
+bool beschreibbar(QWidget* feld) {
+    if (auto* edit = qobject_cast<Widgets::TDBEdit*>(feld)) return !edit->isReadOnly();
+    if (auto* memo = qobject_cast<Widgets::TDBMemo*>(feld)) return !memo->isReadOnly();
+    return false;
+}
+
 bool hatAuswahl(QWidget* feld) {
     if (auto* edit = qobject_cast<Widgets::TDBEdit*>(feld)) return edit->hasSelectedText();
     if (auto* memo = qobject_cast<Widgets::TDBMemo*>(feld)) return memo->textCursor().hasSelection();
@@ -77,8 +84,22 @@ void THauptFormular::sortiermenueAnlegen() {
     Artikelnummer1 = PopupMenuSortierung->findChild<QAction*>(QStringLiteral("Artikelnummer1"));
 }
 
+// Openers whose window or function the program does not have yet are
+// disabled, so none of them opens a stand-in; each is enabled where its
+// target is added.
+void THauptFormular::offeneZieleSperren() {
+    for (QToolButton* knopf : {SpeedBtnSuchen, SpeedBtnSortierung, SpeedBtnKunden, SpeedBtnLieferanten, SpeedBtnLager,
+                               SpeedBtnWarenbewegungen, SpeedBtnWEListe, SpeedBtnWAListe, SpeedBtnBestellwesen})
+        knopf->setEnabled(false);
+    for (QAction* eintrag : {Kunden1, Lieferanten1, Lagerorte1, Suchen1, Artikelsortierung1, Einstellungen1,
+                             SerienChargennr1, Stcklistenverwaltung1, Datenexport1, DatenimportScanner1, Inventur1,
+                             AlleBestellungen1, FaelligeBestellungen1, HeuteLiefertermin1, Report1})
+        eintrag->setEnabled(false);
+}
+
 void THauptFormular::menueVerbinden() {
-    connect(SpeedBtnProgrammende, &QToolButton::clicked, this, &THauptFormular::SpeedBtnProgrammendeClick);
+    offeneZieleSperren();
+    verbinden(SpeedBtnProgrammende, &QToolButton::clicked, &THauptFormular::SpeedBtnProgrammendeClick);
     connect(Beenden1, &QAction::triggered, SpeedBtnProgrammende, &QToolButton::click);
     // Menu entries that stand for a toolbar button click it, so that the
     // button's handler serves both.
@@ -89,17 +110,17 @@ void THauptFormular::menueVerbinden() {
     connect(Artikelsortierung1, &QAction::triggered, SpeedBtnSortierung, &QToolButton::click);
     PanFilter->installEventFilter(this);
 
-    connect(Bearbeiten1, &QMenu::aboutToShow, this, &THauptFormular::Bearbeiten1Click);
-    connect(Ausschneiden1, &QAction::triggered, this, &THauptFormular::Ausschneiden1Click);
-    connect(Kopieren1, &QAction::triggered, this, &THauptFormular::Kopieren1Click);
-    connect(Einfuegen1, &QAction::triggered, this, &THauptFormular::Einfuegen1Click);
+    verbinden(Bearbeiten1, &QMenu::aboutToShow, &THauptFormular::Bearbeiten1Click);
+    verbinden(Ausschneiden1, &QAction::triggered, &THauptFormular::Ausschneiden1Click);
+    verbinden(Kopieren1, &QAction::triggered, &THauptFormular::Kopieren1Click);
+    verbinden(Einfuegen1, &QAction::triggered, &THauptFormular::Einfuegen1Click);
 
-    connect(SpeedBtnSchreibschutz, &QToolButton::clicked, this, &THauptFormular::SpeedBtnSchreibschutzClick);
-    connect(Report1, &QAction::triggered, this, &THauptFormular::Report1Click);
-    connect(ErsteSchritte1, &QAction::triggered, this, &THauptFormular::ErsteSchritte1Click);
-    connect(Kalender1, &QAction::triggered, this, &THauptFormular::Kalender1Click);
-    connect(Handbuch1, &QAction::triggered, this, &THauptFormular::Handbuch1Click);
-    connect(Info1, &QAction::triggered, this, &THauptFormular::Info1Click);
+    verbinden(SpeedBtnSchreibschutz, &QToolButton::clicked, &THauptFormular::SpeedBtnSchreibschutzClick);
+    verbinden(Report1, &QAction::triggered, &THauptFormular::Report1Click);
+    verbinden(ErsteSchritte1, &QAction::triggered, &THauptFormular::ErsteSchritte1Click);
+    verbinden(Kalender1, &QAction::triggered, &THauptFormular::Kalender1Click);
+    verbinden(Handbuch1, &QAction::triggered, &THauptFormular::Handbuch1Click);
+    verbinden(Info1, &QAction::triggered, &THauptFormular::Info1Click);
     auto* hilfeTaste = new QShortcut(QKeySequence(QStringLiteral("Ctrl+H")), this);
     connect(hilfeTaste, &QShortcut::activated, this, [this] { Hauptmenu->setActiveAction(Hilfe1->menuAction()); });
 }
@@ -113,9 +134,9 @@ void THauptFormular::Bearbeiten1Click() {
 void THauptFormular::BearbeitenMenueAktualisieren() {
     QWidget* feld = datenfeldMitFokus(this);
     const bool auswahl = feld && hatAuswahl(feld);
-    Ausschneiden1->setEnabled(auswahl);
+    Ausschneiden1->setEnabled(auswahl && beschreibbar(feld));
     Kopieren1->setEnabled(auswahl);
-    Einfuegen1->setEnabled(feld && zwischenablageHatText());
+    Einfuegen1->setEnabled(feld && beschreibbar(feld) && zwischenablageHatText());
 }
 
 void THauptFormular::Ausschneiden1Click() {

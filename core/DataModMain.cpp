@@ -1,9 +1,11 @@
 #include "DataModMain.h"
 #include "Startdatei.h"
+#include "UtilityDialoge.h"
 
 #include "dialogs/Dialogs.h"
 
 #include <QDir>
+#include <memory>
 
 QString Programmverzeichnis;
 QString IniModus, IniDatenbank, IniBenutzer, IniPasswort, IniPort;
@@ -344,16 +346,26 @@ bool TDataModuleMain::verbindungenHerstellen() {
     };
     apply(ZConPrv, plan.privat);
     apply(ZConMain, plan.main);
-    try {
-        if (!plan.portOk) throw Db::DatabaseError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(IniPort));
-        ZConMain->connect();
-        ZConPrv->connect();
-    } catch (const Db::DatabaseError& e) {
-        // The connections have already removed their passwords from the text.
-        QString text = e.message();
-        for (const QString& secret : {IniPasswort, plan.main.password, plan.privat.password})
-            if (!secret.isEmpty()) text.replace(secret, QStringLiteral("*****"));
-        Dlg::showError(QString::fromUtf8(MeldungKeineVerbindung) + text);
+    bool verbunden = false;
+    QString fehler;
+    {
+        // A server may take a while to answer; the window goes before any box.
+        std::unique_ptr<QWidget> warten(
+            plan.ueberServer ? UWartefensterZeigen(QString::fromUtf8(MeldungVerbindungWirdHergestellt)) : nullptr);
+        try {
+            if (!plan.portOk) throw Db::DatabaseError(UPortFehler(IniPort));
+            ZConMain->connect();
+            ZConPrv->connect();
+            verbunden = true;
+        } catch (const Db::DatabaseError& e) {
+            // The connections have already removed their passwords from the text.
+            fehler = e.message();
+            for (const QString& secret : {IniPasswort, plan.main.password, plan.privat.password})
+                if (!secret.isEmpty()) fehler.replace(secret, QStringLiteral("*****"));
+        }
+    }
+    if (!verbunden) {
+        Dlg::showError(QString::fromUtf8(MeldungKeineVerbindung) + fehler);
         return false;
     }
     return true;

@@ -72,13 +72,9 @@ std::optional<qint64> dezimalnummer(const QString& text) {
 
 QString zahlText(double wert) { return UZahlenformat().toString(wert, 'g', 15); }
 
-// Adds the value to its look-up table unless a row holds it in exactly this spelling.
+// Adds a non-empty value to its look-up table (see UNachschlagewertErgaenzen).
 void nachschlagewertErgaenzen(Db::Table* tabelle, const QString& spalte, const QString& wert) {
-    if (wert.isEmpty() || !tabelle->active()) return;
-    if (tabelle->locate(spalte, wert)) return;
-    tabelle->append();
-    tabelle->fieldByName(spalte).setValue(wert);
-    if (!tabelle->post()) tabelle->cancel();
+    if (!wert.isEmpty()) UNachschlagewertErgaenzen(*tabelle, spalte, wert);
 }
 
 void neuLesen(Db::Dataset* ds) {
@@ -111,6 +107,48 @@ void bestandsfarbenSetzen(const Db::Dataset& ds) {
         infozeileFarben(hintergrund, schrift);
         farbenSetzen(kopf, hintergrund, schrift);
     }
+}
+
+// Whether a number stands in Stammdaten as it is committed now.
+bool artikelnummerVergeben(const QString& nummer) {
+    Db::Query q;
+    q.setConnection(DataModuleMain->ZConMain);
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS ANZAHL FROM Stammdaten WHERE ARTIKELNUMMER = :P1"));
+    q.setParam(QStringLiteral("P1"), nummer);
+    q.open();
+    const bool vergeben = q.fieldByName(QStringLiteral("ANZAHL")).asInteger() > 0;
+    q.close();
+    return vergeben;
+}
+
+bool zaehlerstandLesbar() {
+    return UZaehlerstand(*DataModuleMain->ZConMain, Zaehler::Artikelnummer).has_value();
+}
+
+// How often a save whose number draw met another workstation's draw starts over.
+constexpr int ZiehenVersuche = 5;
+
+// Draws the number of a new article inside the open save block. A refusal
+// undoes the block before its message is shown.
+void nummerZiehen(Db::Field& nummer) {
+    Db::Connection& con = *DataModuleMain->ZConMain;
+    const GezogeneNummer gezogen = UZaehlerZiehen(con, Zaehler::Artikelnummer, [](qint64 kandidat) {
+        return artikelnummerVergeben(QString::number(kandidat));
+    });
+    switch (gezogen.ergebnis) {
+    case GezogeneNummer::Ergebnis::Gezogen: nummer.setAsString(QString::number(gezogen.nummer)); return;
+    case GezogeneNummer::Ergebnis::ZaehlerLeer: artikelSpeichern.verwerfen(); ablehnen(meldung(550));
+    case GezogeneNummer::Ergebnis::KeineFreieNummer: artikelSpeichern.verwerfen(); ablehnen(meldung(9));
+    }
+}
+
+// A number the user typed that is the counter's next one moves the counter
+// along; a failure here leaves the save as it is.
+void zaehlerNachziehen(const QString& nummer) {
+    const std::optional<qint64> n = dezimalnummer(nummer);
+    if (!n) return;
+    Db::Connection& con = *DataModuleMain->ZConMain;
+    zaehlerSchrittOhneFehler(con, [&] { UZaehlerGerundetNachziehen(con, Zaehler::Artikelnummer, *n); });
 }
 
 } // namespace
@@ -172,38 +210,39 @@ void TDataModuleMain::ZQueryMainAfterInsert(Db::Dataset&) {
 
 void TDataModuleMain::ZQueryMainBeforePost(Db::Dataset& DataSet) {
     artikelNeuGespeichert = DataSet.state() == Db::State::Insert;
-    artikelSpeichern.beginnen(*ZConMain);
-    try {
-        Db::Field& nummer = DataSet.fieldByName(QStringLiteral("ARTIKELNUMMER"));
-        bool vomZaehler = false;
-        if (nummer.asString().isEmpty()) {
-            // The counter is raised in the database inside this save, so no
-            // other workstation gets the same number.
-            std::optional<qint64> neu;
-            try {
-                neu = UZaehlerWeiterzaehlen(*ZConMain, Zaehler::Artikelnummer);
-            } catch (const Db::DatabaseError& e) {
-                Dlg::showError(QString::fromUtf8(TextDatenbankfehler) + e.message());
-                Db::abortOperation();
-            }
-            if (!neu) ablehnen(meldung(550));
-            nummer.setAsString(QString::number(*neu));
-            vomZaehler = true;
-        }
+    Db::Field& nummer = DataSet.fieldByName(QStringLiteral("ARTIKELNUMMER"));
+    const bool vomZaehler = nummer.asString().isEmpty();
+    // Every check and refusal comes first, on values read without a lock, so
+    // no message box waits while this save holds the settings row.
+    if (vomZaehler) {
+        if (!zaehlerstandLesbar()) ablehnen(meldung(550));
+    } else {
         if (enthaeltUmlaut(nummer.asString())) ablehnen(meldung(551));
         if (DataSet.state() == Db::State::Insert && DataModMain_ArtikelnummerVorhanden()) ablehnen(meldung(9));
-        // A number the user chose that is the counter's next one moves the counter along.
-        if (!vomZaehler)
-            ohneFehler([&] {
-                if (const std::optional<qint64> n = dezimalnummer(nummer.asString()))
-                    UZaehlerNachziehen(*ZConMain, Zaehler::Artikelnummer, *n);
-            });
-        ohneFehler([&] {
-            DataSet.fieldByName(QStringLiteral("ARTIKEL_GEAENDERT")).setValue(QDate::currentDate().startOfDay());
-        });
-    } catch (...) {
-        artikelSpeichern.verwerfen();
-        throw;
+    }
+    ohneFehler([&] {
+        DataSet.fieldByName(QStringLiteral("ARTIKEL_GEAENDERT")).setValue(QDate::currentDate().startOfDay());
+    });
+    // The number is drawn last: the row is written right after this rule and
+    // committed after the post, so the counter stays locked only that long.
+    for (int versuch = 1;; ++versuch) {
+        artikelSpeichern.beginnen(*ZConMain);
+        try {
+            if (vomZaehler) nummerZiehen(nummer);
+            else zaehlerNachziehen(nummer.asString());
+            return;
+        } catch (const Db::DatabaseError& e) {
+            const bool eigeneTransaktion = artikelSpeichern.eigeneTransaktion();
+            artikelSpeichern.verwerfen();
+            // Another workstation drew at the same moment: start over.
+            if (e.kind() == Db::ErrorKind::Conflict && eigeneTransaktion && versuch < ZiehenVersuche) continue;
+            Dlg::showError(e.kind() == Db::ErrorKind::LockTimeout ? e.message()
+                                                                  : QString::fromUtf8(TextDatenbankfehler) + e.message());
+            Db::abortOperation();
+        } catch (...) {
+            artikelSpeichern.verwerfen();
+            throw;
+        }
     }
 }
 

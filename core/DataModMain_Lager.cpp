@@ -157,15 +157,10 @@ void TDataModuleMain::ZQueryLagerBeforePost(Db::Dataset& DataSet) {
 
 void TDataModuleMain::ZQueryLagerAfterPost(Db::Dataset& DataSet) {
     ohneFehler([&] {
-        const QString typ = DataSet.fieldByName(QStringLiteral("LAGERORTTYP")).asString();
-        Db::Table* t = ZTblErfLagerorttyp;
-        if (t->active() && !t->locate(QStringLiteral("LAGERORTTYP"), typ)) {
-            t->append();
-            t->fieldByName(QStringLiteral("LAGERORTTYP")).setValue(typ);
-            if (!t->post()) t->cancel();
-        }
-        ZQueryMain->refresh();
+        UNachschlagewertErgaenzen(*ZTblErfLagerorttyp, QStringLiteral("LAGERORTTYP"),
+                                  DataSet.fieldByName(QStringLiteral("LAGERORTTYP")).asString());
     });
+    ohneFehler([this] { ZQueryMain->refresh(); });
     ohneFehler([] { lagerSchluesselSperren(true); });
     ohneFehler([&] { DataSet.refresh(); });
 }
@@ -228,17 +223,17 @@ void TDataModuleMain::ZQueryLieferantenBeforePost(Db::Dataset& DataSet) {
         ablehnenMitFokus(LieferantenFormular, "DBEditLieferantennummer", text(TextLieferantOhneNummer));
     if (DataSet.fieldByName(QStringLiteral("NAME1")).asString().isEmpty())
         ablehnenMitFokus(LieferantenFormular, "DBEditLieferantName1", text(TextLieferantOhneName));
-    // The counter moves in the database inside this save: a refused or failed
-    // save leaves it where it was.
+    if (DataSet.state() == Db::State::Insert) {
+        if (DataModMain_LieferantennummerVorhanden())
+            ablehnenMitFokus(LieferantenFormular, "DBEditLieferantennummer", text(TextLieferantennummerVorhanden));
+        if (DataModMain_LieferantenNameVorhanden())
+            ablehnenMitFokus(LieferantenFormular, "DBEditLieferantName1", text(TextLieferantenNameVorhanden));
+    }
+    // The counter moves last, inside this save, after every check: a refused
+    // save never touches it, and no message box waits while the row is locked.
     lieferantSpeichern.beginnen(*ZConMain);
     try {
-        ohneFehler([&] { lieferantenzaehlerNachziehen(*ZConMain, nummer.asInteger()); });
-        if (DataSet.state() == Db::State::Insert) {
-            if (DataModMain_LieferantennummerVorhanden())
-                ablehnenMitFokus(LieferantenFormular, "DBEditLieferantennummer", text(TextLieferantennummerVorhanden));
-            if (DataModMain_LieferantenNameVorhanden())
-                ablehnenMitFokus(LieferantenFormular, "DBEditLieferantName1", text(TextLieferantenNameVorhanden));
-        }
+        zaehlerSchrittOhneFehler(*ZConMain, [&] { lieferantenzaehlerNachziehen(*ZConMain, nummer.asInteger()); });
     } catch (...) {
         lieferantSpeichern.verwerfen();
         throw;

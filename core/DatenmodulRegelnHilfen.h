@@ -34,6 +34,19 @@ void ohneFehler(F arbeit) noexcept {
     }
 }
 
+// A counter step whose failure leaves the save as it is: its own writes are
+// undone, only an error that ended the whole transaction reaches the save.
+template <class Schritt>
+void zaehlerSchrittOhneFehler(Db::Connection& con, Schritt schritt) {
+    Db::Savepoint sp(con);
+    try {
+        schritt();
+        sp.release();
+    } catch (const Db::DatabaseError& e) {
+        if (e.kind() == Db::ErrorKind::TransactionLost) throw;
+    }
+}
+
 // The page control shows the page; true when the control exists.
 void seiteZeigen(const char* fenster, const char* pageControl, const char* seite);
 // Whether the page control currently shows that page.
@@ -47,7 +60,10 @@ void textSetzen(const char* fenster, const char* name, const QString& text);
 void hinweisSetzen(const char* fenster, const char* name, const QString& hinweis);
 // Background and text colour of an edit or label.
 void farbenSetzen(QWidget* w, const QColor& hintergrund, const QColor& schrift = QColor());
-// A colour stored as a Windows colour integer (blue-green-red).
+// A colour stored as a Windows colour integer: blue-green-red, or a system
+// colour (negative: top bit set, COLOR_* index in the low byte) taken from the
+// matching role of the application's palette. An unassigned system colour
+// gives an invalid QColor. Every Windows colour value is converted here.
 QColor windowsFarbe(qint64 wert);
 
 // The info-line colours of this workstation.
@@ -77,9 +93,12 @@ public:
     // Rolls back; never throws.
     void verwerfen() noexcept;
     bool offen() const { return bool(m_sp); }
+    // True when the block is a transaction of its own, not a savepoint inside a caller's.
+    bool eigeneTransaktion() const { return m_sp && m_eigene; }
 
 private:
     std::unique_ptr<Db::Savepoint> m_sp;
+    bool m_eigene = false;
 };
 
 } // namespace Regeln

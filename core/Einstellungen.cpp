@@ -99,6 +99,65 @@ bool UZaehlerNachziehen(Db::Connection& con, Zaehler zaehler, qint64 benutzteNum
     });
 }
 
+qint64 UZaehlerGerundet(double wert) {
+    // nearbyint rounds in the current rounding mode, which is to nearest with
+    // ties to even unless somebody changed it.
+    return static_cast<qint64>(std::nearbyint(wert));
+}
+
+std::optional<double> UZaehlerstand(Db::Connection& con, Zaehler zaehler) {
+    return zaehlerLesen(con, UZaehlerSpalte(zaehler));
+}
+
+namespace {
+
+// How far a draw looks for a free number before it gives up.
+constexpr int ZiehenGrenze = 10000;
+
+// Locks the settings row for the rest of the transaction and returns the
+// counter; std::nullopt when it is empty.
+std::optional<double> zaehlerSperrenUndLesen(Db::Connection& con, const QString& spalte) {
+    // The row count is no use here: MariaDB counts only rows whose value
+    // changed, and this update changes none. The lock is what it is for.
+    con.execute(QStringLiteral("UPDATE ALSYSTEM SET %1 = %1").arg(spalte));
+    return zaehlerLesen(con, spalte);
+}
+
+} // namespace
+
+GezogeneNummer UZaehlerZiehen(Db::Connection& con, Zaehler zaehler, const std::function<bool(qint64)>& vergeben) {
+    const QString spalte = UZaehlerSpalte(zaehler);
+    return inTransaktion(con, [&] {
+        GezogeneNummer ergebnis;
+        const std::optional<double> stand = zaehlerSperrenUndLesen(con, spalte);
+        if (!stand) return ergebnis;
+        qint64 nummer = UZaehlerGerundet(*stand) + 1;
+        for (int schritt = 0; vergeben && vergeben(nummer); ++nummer, ++schritt)
+            if (schritt == ZiehenGrenze) {
+                ergebnis.ergebnis = GezogeneNummer::Ergebnis::KeineFreieNummer;
+                return ergebnis;
+            }
+        con.execute(QStringLiteral("UPDATE ALSYSTEM SET %1 = ?").arg(spalte), {QVariant(nummer)});
+        ergebnis.ergebnis = GezogeneNummer::Ergebnis::Gezogen;
+        ergebnis.nummer = nummer;
+        return ergebnis;
+    });
+}
+
+bool UZaehlerGerundetNachziehen(Db::Connection& con, Zaehler zaehler, qint64 benutzteNummer) {
+    const QString spalte = UZaehlerSpalte(zaehler);
+    const auto istNaechste = [&](const std::optional<double>& stand) {
+        return stand && UZaehlerGerundet(*stand) + 1 == benutzteNummer;
+    };
+    // Most typed numbers are not the next one: those need no lock at all.
+    if (!istNaechste(zaehlerLesen(con, spalte))) return false;
+    return inTransaktion(con, [&] {
+        if (!istNaechste(zaehlerSperrenUndLesen(con, spalte))) return false;
+        con.execute(QStringLiteral("UPDATE ALSYSTEM SET %1 = ?").arg(spalte), {QVariant(benutzteNummer)});
+        return true;
+    });
+}
+
 bool USystemNeuLesen() {
     if (!DataModuleMain) return false;
     Db::Table* t = DataModuleMain->ZTblSystem;

@@ -59,6 +59,29 @@ std::optional<qint64> UZaehlerWeiterzaehlen(Db::Connection& con, Zaehler zaehler
 // tests it. True when the counter moved. Same transaction rule as above.
 bool UZaehlerNachziehen(Db::Connection& con, Zaehler zaehler, qint64 benutzteNummer);
 
+// The whole number a stored counter stands for: rounded to the nearest whole
+// number, halves to the even neighbour (42.5 gives 42, 43.5 gives 44).
+qint64 UZaehlerGerundet(double wert);
+
+// Draws the next number of a counter that numbers rows of a table: the
+// counter's row is locked, the number after the rounded counter is taken, a
+// number that is already in use (`vergeben`) is passed over, and the counter
+// is set to the number taken. Call it inside the transaction that stores the
+// number, as its last step before the row is written and committed.
+struct GezogeneNummer {
+    enum class Ergebnis { Gezogen, ZaehlerLeer, KeineFreieNummer } ergebnis = Ergebnis::ZaehlerLeer;
+    qint64 nummer = 0;
+};
+GezogeneNummer UZaehlerZiehen(Db::Connection& con, Zaehler zaehler, const std::function<bool(qint64)>& vergeben);
+
+// As UZaehlerNachziehen, but compares with the rounded counter (a counter of
+// 41.4 takes a typed 42). True when the counter moved.
+bool UZaehlerGerundetNachziehen(Db::Connection& con, Zaehler zaehler, qint64 benutzteNummer);
+
+// The counter's value as it is stored now, read without a lock; std::nullopt
+// when it is empty or the settings row is missing.
+std::optional<double> UZaehlerstand(Db::Connection& con, Zaehler zaehler);
+
 // Re-reads ZTblSystem after a committed counter change, so that the settings
 // form shows the current numbers; nothing happens while the row is edited.
 bool USystemNeuLesen();

@@ -1,4 +1,5 @@
 #include "LagerortChart.h"
+#include "DatenmodulRegelnHilfen.h"
 
 #include <QLocale>
 #include <QMouseEvent>
@@ -9,9 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-QColor UFarbeAusWindows(int farbe) {
-    return QColor(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF);
-}
+QColor UFarbeAusWindows(int farbe) { return Regeln::windowsFarbe(farbe); }
 
 namespace {
 

@@ -2,8 +2,11 @@
 
 #include "db/DbError.h"
 
+#include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <memory>
+#include <optional>
 
 TReportSteuerungLiLab* ReportSteuerungLiLab = nullptr;
 
@@ -18,25 +21,125 @@ Parameterliste ParameterVon(const Db::Query& query)
 
 namespace {
 
-using Predicate = std::function<bool(const Db::RecordView&)>;
+// Filters follow SQL's three-valued logic: a comparison with NULL is unknown,
+// and only rows whose filter is true are kept.
+enum class Wahrheit { Falsch, Wahr, Unbekannt };
+using Bedingung = std::function<Wahrheit(const Db::RecordView&)>;
+
+Wahrheit wahrheit(bool b) { return b ? Wahrheit::Wahr : Wahrheit::Falsch; }
+
+// Deeper nesting than any hand-written filter needs; the parser recurses once a level.
+constexpr int kMaxTiefe = 100;
+
+[[noreturn]] void unlesbar(const QString& text)
+{
+    constexpr int kGezeigt = 200;
+    const QString gezeigt = text.size() > kGezeigt ? text.left(kGezeigt) + QStringLiteral("…") : text;
+    throw Db::DatabaseError(QStringLiteral("Ungültiger Filterausdruck: %1").arg(gezeigt));
+}
+
+// A literal of the filter text: 'Text' (also a date "dd.mm.yyyy" or
+// "yyyy-mm-dd", optionally with a time) or a number with comma or point.
+struct Literal {
+    bool istZahl = false;
+    QString text;
+    double zahl = 0;
+};
+
+QDateTime alsZeitpunkt(const QString& text)
+{
+    static const char* const formate[] = {"d.M.yyyy",       "d.M.yyyy H:mm",       "d.M.yyyy H:mm:ss",
+                                          "yyyy-MM-dd",     "yyyy-MM-dd H:mm",     "yyyy-MM-dd H:mm:ss",
+                                          "yyyy-MM-ddTH:mm:ss"};
+    const QString t = text.trimmed();
+    for (const char* f : formate) {
+        const QString format = QLatin1String(f);
+        if (!format.contains(u'H')) {
+            const QDate d = QDate::fromString(t, format);
+            if (d.isValid()) return QDateTime(d, QTime(0, 0));
+        } else {
+            const QDateTime dt = QDateTime::fromString(t, format);
+            if (dt.isValid()) return dt;
+        }
+    }
+    return {};
+}
+
+bool alsZahl(const QString& text, double* out)
+{
+    bool ok = false;
+    *out = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok) *out = QLocale(QLocale::German).toDouble(text.trimmed(), &ok);
+    return ok;
+}
+
+// -1, 0, 1, or nothing when the field's value and the literal cannot be compared.
+// A value that cannot be read as the field's type compares as unknown: the
+// filter runs while the kit pulls rows, where it must not throw.
+std::optional<int> vergleiche(const QVariant& wert, const Literal& lit)
+{
+    auto ordnung = [](const auto& a, const auto& b) { return a < b ? -1 : b < a ? 1 : 0; };
+    switch (wert.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const QDateTime z = lit.istZahl ? QDateTime() : alsZeitpunkt(lit.text);
+        if (!z.isValid()) return std::nullopt;
+        const QDateTime w = wert.typeId() == QMetaType::QDate ? QDateTime(wert.toDate(), QTime(0, 0)) : wert.toDateTime();
+        // Compared as wall-clock values, whatever time zone the driver attached.
+        const int tag = ordnung(w.date(), z.date());
+        return tag != 0 ? tag : ordnung(w.time(), z.time());
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        double b = lit.zahl;
+        if (!lit.istZahl && !alsZahl(lit.text, &b)) return std::nullopt;
+        return ordnung(wert.toDouble(), b);
+    }
+    default:
+        break;
+    }
+    if (lit.istZahl) {
+        double a = 0;
+        if (!alsZahl(wert.toString(), &a)) return std::nullopt;
+        return ordnung(a, lit.zahl);
+    }
+    const int c = wert.toString().compare(lit.text);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+// LIKE: % any run of characters, _ one character; the rest stands for itself.
+QRegularExpression likeMuster(const QString& muster)
+{
+    QString re;
+    for (const QChar c : muster) {
+        if (c == u'%') re += QLatin1String(".*");
+        else if (c == u'_') re += QLatin1Char('.');
+        else re += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(re),
+                              QRegularExpression::DotMatchesEverythingOption);
+}
 
 class FilterParser {
 public:
     explicit FilterParser(const QString& text) : m_text(text) {}
 
-    Predicate parse()
+    Bedingung parse()
     {
-        Predicate p = orExpr();
+        Bedingung p = orExpr();
         skipBlanks();
         if (m_pos < m_text.size()) fail();
         return p;
     }
 
 private:
-    [[noreturn]] void fail() const
-    {
-        throw Db::DatabaseError(QStringLiteral("Ungültiger Filterausdruck: %1").arg(m_text));
-    }
+    [[noreturn]] void fail() const { unlesbar(m_text); }
     void skipBlanks()
     {
         while (m_pos < m_text.size() && m_text[m_pos].isSpace()) ++m_pos;
@@ -58,37 +161,65 @@ private:
         m_pos += s.size();
         return true;
     }
-    Predicate orExpr()
+    // Terms of a chain are kept in a list, so a long chain neither nests
+    // nor recurses when it is evaluated.
+    Bedingung orExpr()
     {
-        Predicate left = andExpr();
-        while (keyword("or")) {
-            Predicate right = andExpr();
-            left = [left, right](const Db::RecordView& r) { return left(r) || right(r); };
-        }
-        return left;
+        QVector<Bedingung> terms{andExpr()};
+        while (keyword("or")) terms << andExpr();
+        if (terms.size() == 1) return terms.first();
+        return [terms](const Db::RecordView& r) {
+            Wahrheit w = Wahrheit::Falsch;
+            for (const Bedingung& t : terms) {
+                const Wahrheit x = t(r);
+                if (x == Wahrheit::Wahr) return x;
+                if (x == Wahrheit::Unbekannt) w = x;
+            }
+            return w;
+        };
     }
-    Predicate andExpr()
+    Bedingung andExpr()
     {
-        Predicate left = factor();
-        while (keyword("and")) {
-            Predicate right = factor();
-            left = [left, right](const Db::RecordView& r) { return left(r) && right(r); };
-        }
-        return left;
+        QVector<Bedingung> terms{factor()};
+        while (keyword("and")) terms << factor();
+        if (terms.size() == 1) return terms.first();
+        return [terms](const Db::RecordView& r) {
+            Wahrheit w = Wahrheit::Wahr;
+            for (const Bedingung& t : terms) {
+                const Wahrheit x = t(r);
+                if (x == Wahrheit::Falsch) return x;
+                if (x == Wahrheit::Unbekannt) w = x;
+            }
+            return w;
+        };
     }
-    Predicate factor()
+    Bedingung factor()
     {
         if (keyword("not")) {
-            Predicate inner = factor();
-            return [inner](const Db::RecordView& r) { return !inner(r); };
+            const Ebene ebene(*this);
+            Bedingung inner = factor();
+            return [inner](const Db::RecordView& r) {
+                const Wahrheit x = inner(r);
+                return x == Wahrheit::Unbekannt ? x : wahrheit(x == Wahrheit::Falsch);
+            };
         }
         if (symbol(u"(")) {
-            Predicate inner = orExpr();
+            const Ebene ebene(*this);
+            Bedingung inner = orExpr();
             if (!symbol(u")")) fail();
             return inner;
         }
         return comparison();
     }
+    // One level of nesting for as long as it lives; too deep a filter is unreadable.
+    struct Ebene {
+        explicit Ebene(FilterParser& p) : parser(p)
+        {
+            if (++parser.m_tiefe > kMaxTiefe) parser.fail();
+        }
+        ~Ebene() { --parser.m_tiefe; }
+        FilterParser& parser;
+    };
     QString identifier()
     {
         skipBlanks();
@@ -97,24 +228,31 @@ private:
         if (start == m_pos || m_text[start].isDigit()) fail();
         return m_text.mid(start, m_pos - start);
     }
-    QVariant literal()
+    QString quoted()
+    {
+        if (!symbol(u"'")) fail();
+        QString s;
+        while (true) {
+            if (m_pos >= m_text.size()) fail();
+            if (m_text[m_pos] == u'\'') {
+                if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == u'\'') {
+                    s += u'\'';
+                    m_pos += 2;
+                    continue;
+                }
+                ++m_pos;
+                return s;
+            }
+            s += m_text[m_pos++];
+        }
+    }
+    Literal literal()
     {
         skipBlanks();
-        if (symbol(u"'")) {
-            QString s;
-            while (true) {
-                if (m_pos >= m_text.size()) fail();
-                if (m_text[m_pos] == u'\'') {
-                    if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == u'\'') {
-                        s += u'\'';
-                        m_pos += 2;
-                        continue;
-                    }
-                    ++m_pos;
-                    return s;
-                }
-                s += m_text[m_pos++];
-            }
+        Literal lit;
+        if (m_pos < m_text.size() && m_text[m_pos] == u'\'') {
+            lit.text = quoted();
+            return lit;
         }
         const qsizetype start = m_pos;
         while (m_pos < m_text.size() && (m_text[m_pos].isDigit() || m_text[m_pos] == u'.' || m_text[m_pos] == u',' ||
@@ -123,48 +261,64 @@ private:
         QString number = m_text.mid(start, m_pos - start);
         number.replace(u',', u'.');
         bool ok = false;
-        const double v = number.toDouble(&ok);
+        lit.zahl = number.toDouble(&ok);
         if (!ok) fail();
-        return v;
+        lit.istZahl = true;
+        lit.text = number;
+        return lit;
     }
-    Predicate comparison()
+    Bedingung comparison()
     {
         const QString field = identifier();
+        if (keyword("is")) {
+            const bool nicht = keyword("not");
+            if (!keyword("null")) fail();
+            return [field, nicht](const Db::RecordView& r) { return wahrheit(r.value(field).isNull() != nicht); };
+        }
+        const bool nicht = keyword("not");
+        if (nicht || keyword("like")) {
+            if (nicht && !keyword("like")) fail();
+            skipBlanks();
+            const QRegularExpression muster = likeMuster(quoted());
+            return [field, nicht, muster](const Db::RecordView& r) {
+                const QVariant v = r.value(field);
+                if (v.isNull()) return Wahrheit::Unbekannt;
+                return wahrheit(muster.match(v.toString()).hasMatch() != nicht);
+            };
+        }
         int op = -1;
         static const QStringView ops[] = {u"<>", u"<=", u">=", u"=", u"<", u">"};
         for (int i = 0; i < 6 && op < 0; ++i)
             if (symbol(ops[i])) op = i;
         if (op < 0) fail();
-        const QVariant value = literal();
+        const Literal value = literal();
         return [field, op, value](const Db::RecordView& r) {
             const QVariant v = r.value(field);
-            int cmp;
-            if (value.typeId() == QMetaType::Double) {
-                const double a = v.toDouble(), b = value.toDouble();
-                cmp = a < b ? -1 : a > b ? 1 : 0;
-            } else {
-                cmp = v.toString().compare(value.toString());
-            }
+            if (v.isNull()) return Wahrheit::Unbekannt;
+            const std::optional<int> cmp = vergleiche(v, value);
+            if (!cmp) return Wahrheit::Unbekannt;
             switch (op) {
-            case 0: return cmp != 0;
-            case 1: return cmp <= 0;
-            case 2: return cmp >= 0;
-            case 3: return cmp == 0;
-            case 4: return cmp < 0;
-            default: return cmp > 0;
+            case 0: return wahrheit(*cmp != 0);
+            case 1: return wahrheit(*cmp <= 0);
+            case 2: return wahrheit(*cmp >= 0);
+            case 3: return wahrheit(*cmp == 0);
+            case 4: return wahrheit(*cmp < 0);
+            default: return wahrheit(*cmp > 0);
             }
         };
     }
 
     QString m_text;
     qsizetype m_pos = 0;
+    int m_tiefe = 0;
 };
 
 } // namespace
 
 std::function<bool(const Db::RecordView&)> FilterAusAusdruck(const QString& expression)
 {
-    return FilterParser(expression).parse();
+    const Bedingung filter = FilterParser(expression).parse();
+    return [filter](const Db::RecordView& r) { return filter(r) == Wahrheit::Wahr; };
 }
 
 // --- the form -------------------------------------------------------------------
@@ -225,6 +379,17 @@ void TReportSteuerungLiLab::grundstellung(Db::ReadOnlyQuery* q, Db::Connection* 
     q->setSortedFields(QString());
 }
 
+// Every named parameter of the SQL needs a value, given or from a field of the
+// master record: a query opened with NULL instead would print an empty report.
+void TReportSteuerungLiLab::pruefeParameter(const Db::ReadOnlyQuery& query, Db::DataSource* master)
+{
+    Db::Dataset* masterDaten = master ? master->dataSet() : nullptr;
+    for (const QString& name : query.paramNames()) {
+        if (query.hasParam(name) || (masterDaten && masterDaten->findField(name))) continue;
+        throw Db::DatabaseError(QStringLiteral("Für den Parameter \"%1\" der Abfrage wurde kein Wert übergeben").arg(name));
+    }
+}
+
 void TReportSteuerungLiLab::ZROQueryDruckenGrundstellung()
 {
     grundstellung(m_daten.ZROQueryDrucken, m_daten.ZConMain);
@@ -276,6 +441,7 @@ void TReportSteuerungLiLab::drucken(const QString& DruckName, const QString& Rep
     if (P_Params)
         for (const auto& p : *P_Params) q->setParam(p.first, p.second);
     if (P_DataSource) q->setMasterSource(P_DataSource);
+    pruefeParameter(*q, P_DataSource);
     q->setSortedFields(SortFelder);
     q->open();
 

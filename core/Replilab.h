@@ -19,7 +19,10 @@ Parameterliste ParameterVon(const Db::Query& query);
 
 // A record filter from the filter-expression text of the database components:
 // comparisons "FELD = 'Text'" or "FELD > 12,5" (=, <>, <, >, <=, >=), joined by
-// and/or, with parentheses. Throws Db::DatabaseError when the text cannot be read.
+// and/or/not, with parentheses; "FELD IS [NOT] NULL" and "FELD [NOT] LIKE 'A%_'".
+// Dates are compared as dates ('01.01.2024' or '2024-01-01'); a comparison
+// with NULL is unknown and keeps no row, as in SQL. Throws Db::DatabaseError
+// when the text cannot be read or nests deeper than 100 levels.
 std::function<bool(const Db::RecordView&)> FilterAusAusdruck(const QString& expression);
 
 class TReportSteuerungLiLab : public QDialog {
@@ -69,6 +72,7 @@ private:
                  const QStringList& P_SQL, const Parameterliste* P_Params, Db::DataSource* P_DataSource,
                  const QString& SortFelder, bool P_Designer, bool DruckOptionen, const QString& P_Filter, int Con);
     static void grundstellung(Db::ReadOnlyQuery* query, Db::Connection* con);
+    static void pruefeParameter(const Db::ReadOnlyQuery& query, Db::DataSource* master);
     Datenzugang m_daten;
 };
 

@@ -5,11 +5,17 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 const char* const MeldungStartdateiFehlt =
     "Quopiini.txt - Datei wurde nicht gefunden - Programm kannn nicht gestartet werden";
 const char* const MeldungStartdateiLesefehler =
     "Fehler beim Lesen der Datei Quopiini.txt - Programm kannn nicht gestartet werden";
 const char* const MeldungKeineVerbindung = "Keine Verbindung zur Datenbank, Fehlercode: ";
+const char* const MeldungVerbindungWirdHergestellt = "Verbindung zur Datenbank wird hergestellt..";
 
 namespace {
 
@@ -62,16 +68,71 @@ StartDatei UStartDateiZerlegen(const QByteArray& content) {
     return d;
 }
 
-StartDateiFehler UStartDateiLesen(StartDatei& out, const QString& commonFolder) {
-    QFile file(commonFolder + QStringLiteral("Morvel/Quopiini.txt"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        file.setFileName(QStringLiteral("Quopiini.txt"));
-        if (!file.open(QIODevice::ReadOnly)) return StartDateiFehler::NichtGefunden;
+namespace {
+
+const QString StartDateiName = QStringLiteral("Quopiini.txt");
+
+// The start-up file's spellings in one folder: the exact name first, then
+// every other letter case in name order.
+QStringList startDateiKandidaten(const QDir& folder) {
+    QStringList out{folder.filePath(StartDateiName)};
+    const QStringList entries =
+        folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& e : entries)
+        if (e != StartDateiName && e.compare(StartDateiName, Qt::CaseInsensitive) == 0) out << folder.filePath(e);
+    return out;
+}
+
+// Opens a regular file for reading; -1 for anything else. O_NONBLOCK keeps a
+// FIFO from blocking the start; the type is checked on the open descriptor.
+int regulaereDateiOeffnen(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
     }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) return StartDateiFehler::Lesefehler;
-    out = UStartDateiZerlegen(content);
-    return StartDateiFehler::Keiner;
+    return fd;
+}
+
+// Reads the whole file, at most StartDateiHoechstgroesse bytes.
+bool allesLesen(int fd, QByteArray& out) {
+    char buffer[1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        out.append(buffer, n);
+        if (out.size() > StartDateiHoechstgroesse) return false;
+    }
+}
+
+} // namespace
+
+StartDateiFehler UStartDateiLesen(StartDatei& out, const QString& commonFolder) {
+    for (const QDir& folder : {QDir(commonFolder + QStringLiteral("Morvel")), QDir::current()}) {
+        for (const QString& path : startDateiKandidaten(folder)) {
+            const int fd = regulaereDateiOeffnen(path);
+            if (fd < 0) continue;
+            QByteArray content;
+            const bool ok = allesLesen(fd, content);
+            ::close(fd);
+            if (!ok) return StartDateiFehler::Lesefehler;
+            out = UStartDateiZerlegen(content);
+            return StartDateiFehler::Keiner;
+        }
+    }
+    return StartDateiFehler::NichtGefunden;
+}
+
+QString UPortFehler(const QString& portZeile) {
+    bool ok = false;
+    const int port = portZeile.toInt(&ok);
+    if (!ok) return QStringLiteral("'%1' ist kein gültiger Integerwert").arg(portZeile);
+    if (port < 1 || port > 65535) return QStringLiteral("Der Port %1 liegt nicht zwischen 1 und 65535").arg(port);
+    return {};
 }
 
 VerbindungsPlan UVerbindungsPlan(const StartDatei& ini, const QString& programDir, const QString& commonFolder) {
@@ -98,11 +159,12 @@ VerbindungsPlan UVerbindungsPlan(const StartDatei& ini, const QString& programDi
         m.database = QStringLiteral("Zuravuza");
         m.user = ini.benutzer;
         m.password = ini.passwort;
-        bool ok = false;
-        m.port = ini.port.toInt(&ok);
-        plan.portOk = ok;
+        plan.ueberServer = true;
+        plan.portOk = UPortFehler(ini.port).isEmpty();
+        if (plan.portOk) m.port = ini.port.toInt();
     } else {
         // Any other first line names the Firebird server.
+        plan.ueberServer = true;
         m.protocol = QStringLiteral("firebird-2.1");
         m.hostName = ini.modus;
         m.database = ini.datenbank;

@@ -22,9 +22,19 @@ struct StartDatei {
 
 enum class StartDateiFehler { Keiner, NichtGefunden, Lesefehler };
 
+// A longer start-up file is not one: reading it is refused.
+constexpr qsizetype StartDateiHoechstgroesse = 4096;
+
 // Looks for the file in the common folder's "Morvel" folder, then in the
-// current directory, and reads its first five lines as they stand.
+// current directory; in each, the exact name first, then any other letter
+// case. Only a regular file that opens counts (a FIFO, device or folder of
+// that name is passed over). A file over StartDateiHoechstgroesse bytes or a
+// failing read is a read error. Reads the first five lines as they stand.
 StartDateiFehler UStartDateiLesen(StartDatei& out, const QString& commonFolder);
+
+// Why a "MYSQL" port line cannot be used (not a number, outside 1 to 65535);
+// empty when it can.
+QString UPortFehler(const QString& portZeile);
 
 // Splits the text of the file into its five lines (CRLF or LF; UTF-8 when
 // valid, else Windows-1252).
@@ -43,7 +53,8 @@ struct VerbindungsWerte {
 struct VerbindungsPlan {
     VerbindungsWerte main;    // ZConMain: the stock database
     VerbindungsWerte privat;  // ZConPrv: the private database
-    bool portOk = true;       // false: "MYSQL" with a port line that is not a number
+    bool portOk = true;       // false: "MYSQL" with a port line UPortFehler refuses
+    bool ueberServer = false; // the stock database lies on a server
 };
 
 // The mode table: programDir and commonFolder as the start found them.
@@ -53,3 +64,5 @@ VerbindungsPlan UVerbindungsPlan(const StartDatei& ini, const QString& programDi
 extern const char* const MeldungStartdateiFehlt;
 extern const char* const MeldungStartdateiLesefehler;
 extern const char* const MeldungKeineVerbindung;
+// The wait window's text while the connections to a server are made.
+extern const char* const MeldungVerbindungWirdHergestellt;

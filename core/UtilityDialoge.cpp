@@ -2,6 +2,7 @@
 
 #include "DataModMain.h"
 #include "Meldungen.h"
+#include "UtilityTabellen.h"
 #include "widgets/DBControls.h"
 #include "widgets/DBGrid.h"
 
@@ -58,7 +59,7 @@ void UMeldungAbschalten(const QString& name) {
     try {
         if (!ds->edit()) return;
         ds->fieldByName(name.toUpper()).setAsString(QStringLiteral("N"));
-        if (!ds->post()) ds->cancel();
+        UPostenOderAbbrechen(*ds);
     } catch (...) {
         // Errors are ignored; the row must not stay half edited.
         try { ds->cancel(); } catch (...) {}

@@ -16,6 +16,20 @@
 namespace {
 
 constexpr int MaxSuchbegriffe = 20;
+// Width of Suchbegriffe.SUCHBEGRIFF in characters.
+constexpr int SuchbegriffBreite = 255;
+
+// The text cut to a column width in characters; a character outside the
+// basic plane is never split.
+QString aufSpaltenbreite(const QString& text, int breite) {
+    int zeichen = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (zeichen == breite) return text.left(i);
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        ++zeichen;
+    }
+    return text;
+}
 
 QHash<QString, QPointer<QComboBox>>& angemeldeteListen() {
     static QHash<QString, QPointer<QComboBox>> listen;
@@ -54,12 +68,9 @@ QString bekannteBemerkungsTabelle(const QString& name) {
 }
 
 // Fills a list the way a sorted drop-down holds it: one empty entry, then
-// the values ordered without regard to letter case.
+// the values in the drop-downs' order.
 void sortiertFuellen(QComboBox* box, QStringList werte) {
-    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(werte.begin(), werte.end(),
-                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    UListeSortieren(werte);
     werte.prepend(QString());
     box->addItems(werte);
     box->setInsertPolicy(QComboBox::InsertAlphabetically);
@@ -113,6 +124,13 @@ QString angemeldeterText(const QString& steuerelement) {
 }
 
 } // namespace
+
+void UListeSortieren(QStringList& werte) {
+    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(werte.begin(), werte.end(),
+                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+}
 
 void UListeAnmelden(const QString& steuerelement, QComboBox* box) {
     if (box) angemeldeteListen().insert(steuerelement, box);
@@ -181,7 +199,7 @@ bool USuchbegriffeSpeichern(const QString& schluessel) {
         const int anzahl = box ? std::min(box->count(), MaxSuchbegriffe) : 0;
         for (int i = 0; i < anzahl; ++i)
             con.execute(QStringLiteral("INSERT INTO Suchbegriffe (SUCHFELD, SUCHBEGRIFF, REIHENFOLGE) VALUES (:P1, :P2, :P3)"),
-                        {schluessel, box->itemText(i), i});
+                        {schluessel, aufSpaltenbreite(box->itemText(i), SuchbegriffBreite), i});
         block.release();
     } catch (const Db::DatabaseError&) {
         return false;

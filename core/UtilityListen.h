@@ -11,6 +11,7 @@
 // there. A list that is not announced is left alone.
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 
@@ -20,6 +21,10 @@ inline const QString LagerortTrenner = QStringLiteral(" | ");
 inline const QString LagerortBestandMarke = QStringLiteral(" [");
 
 // --- drop-downs of the windows ----------------------------------------------
+// Orders the entries of a sorted drop-down: German collation, without regard
+// to letter case ("aussen, Boden, regal, Überlager, Zwischenlager").
+void UListeSortieren(QStringList& werte);
+
 // A window announces a list under its control name ("CmbBoxStammdatenSuchbegriff",
 // "DBCmbBoxGruppe", "CmbBoxWarenumbuchungBemerkungen2", ...); nullptr removes it.
 // The announcement ends by itself when the control is destroyed.

@@ -231,3 +231,30 @@ bool UHauptlagerortLesen(const QString& artikelnummer, int& lager, QString& lage
     }
     return false;
 }
+
+bool UPostenOderAbbrechen(Db::Dataset& ds) {
+    try {
+        if (ds.post()) return true;
+    } catch (...) {
+        still([&] { ds.cancel(); });
+        throw;
+    }
+    ds.cancel();
+    return false;
+}
+
+void UNachschlagewertErgaenzen(Db::Table& tabelle, const QString& spalte, const QString& wert) {
+    if (!tabelle.active()) return;
+    // Column widths count characters, not UTF-16 units.
+    const int breite = tabelle.fieldByName(spalte).size();
+    if (breite > 0 && wert.toUcs4().size() > breite) return;
+    if (tabelle.locate(spalte, wert)) return;
+    if (!tabelle.append()) return;
+    try {
+        tabelle.fieldByName(spalte).setValue(wert);
+    } catch (...) {
+        still([&] { tabelle.cancel(); });
+        throw;
+    }
+    UPostenOderAbbrechen(tabelle);
+}

@@ -82,3 +82,14 @@ bool UHauptlagerortLesen(const QString& artikelnummer, int& lager, QString& lage
 // datenbank 1: stock database, any other value: private database. The two
 // settings tables are not on the lists: their one row is never deleted.
 QString UBekannteTabelle(const QString& name, int datenbank);
+
+// Posts the pending edit or insert of a dataset. A post that a handler
+// refuses is cancelled (false); one that the database rejects is cancelled
+// and its error thrown on. Either way the dataset is back in Browse, so a
+// failed post never blocks the next edit of the same dataset.
+bool UPostenOderAbbrechen(Db::Dataset& ds);
+
+// Adds a value to a look-up table (one text column) unless a row holds it in
+// exactly this spelling. A value wider than the column is not added: the
+// table could not store it. Errors are thrown; the table stays in Browse.
+void UNachschlagewertErgaenzen(Db::Table& tabelle, const QString& spalte, const QString& wert);

@@ -1,6 +1,6 @@
 #pragma once
-// A database connection: Firebird (embedded or server) through QIBASE, or
-// MariaDB through QMYSQL. Transactions nest by count: only the outermost
+// A database connection: Firebird (embedded or server) through the layer's
+// own driver (FirebirdDriver.h), or MariaDB through QMYSQL. Transactions nest by count: only the outermost
 // commit or rollback ends the transaction. Outside a transaction every
 // statement commits on its own.
 
@@ -52,10 +52,23 @@ public:
 
     QSqlDatabase database_() const { return m_db; }
 
-    // Removes the password from a text that is about to be shown or passed on.
+    // Removes the password where a driver echoed it as a whole word (a
+    // connection string); short passwords are left alone, they would garble
+    // the text and reveal themselves.
     QString scrub(QString text) const;
-    // The message of a Qt SQL error, scrubbed.
+    // The message of a Qt SQL error, scrubbed; the fixed text for a lock wait
+    // that ran out.
     QString errorText(const class QSqlError& error) const;
+    // The exception for a failed statement: message and kind. An error that
+    // ends the whole transaction on the server marks the open transaction
+    // lost (MariaDB's lock wait timeout and deadlock are rolled back here in
+    // full, as the server undoes a deadlock anyway); its outermost commit
+    // then throws.
+    DatabaseError error(const class QSqlError& error);
+    static ErrorKind classify(bool firebird, const class QSqlError& error);
+    bool transactionLost() const { return m_lost; }
+    // A savepoint name not used before in this connection.
+    QString newSavepointName();
 
     // Primary key columns (upper case) of a table, empty when it has none.
     QStringList primaryKey(const QString& table);
@@ -75,11 +88,16 @@ public:
 private:
     void finishTransactionCursors();
     void check(bool ok, const QSqlError& err);
+    void loseTransaction();
+    void setUpMySqlSession();
+    void endTransaction();
 
     QSqlDatabase m_db;
     QString m_name;
     int m_level = 0;
     int m_generation = 0;
+    int m_savepoints = 0;
+    bool m_lost = false;
     QHash<QString, QStringList> m_keys;
     QHash<QString, QSet<QString>> m_columns;
     QList<Dataset*> m_datasets;

@@ -155,7 +155,7 @@ void SqlDataset::bindAndExec(QSqlQuery& q, const QStringList& names, const QVari
             q.bindValue(i, paramValue(n, &given));
         }
     }
-    if (!q.exec()) throw DatabaseError(con().errorText(q.lastError()));
+    if (!q.exec()) throw con().error(q.lastError());
 }
 
 void SqlDataset::doOpen() {

@@ -64,48 +64,141 @@ bool createLocalDatabase(const QString& path, const QString& scriptText, QString
     return ok;
 }
 
+// What one run has created, removed again unless the run completes, so that
+// a failed run can simply be repeated. Only what the run made is touched:
+// folders are removed only when empty.
+class CreatedItems {
+public:
+    ~CreatedItems()
+    {
+        if (!m_kept)
+            undo();
+    }
+    void keep() { m_kept = true; }
+    void file(const QString& path) { m_files << path; }
+    void mariaDbDatabase(const MariaDbServer& server, const QString& name)
+    {
+        m_server = server;
+        m_mariaDbDatabase = name;
+    }
+
+    // Makes the folder with its missing parents and remembers each one made.
+    bool makeFolder(const QString& path, QString* error)
+    {
+        QStringList missing;
+        for (QString p = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(p);
+             p = QFileInfo(p).path())
+            missing.prepend(p);
+        if (!QDir().mkpath(path))
+            return fail(error, QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(path));
+        m_folders << missing;
+        return true;
+    }
+
+private:
+    void undo()
+    {
+        for (auto it = m_files.crbegin(); it != m_files.crend(); ++it)
+            QFile::remove(*it);
+        if (!m_mariaDbDatabase.isEmpty()) {
+            QString ignored;
+            dropMariaDbDatabase(m_server, m_mariaDbDatabase, &ignored);
+        }
+        for (auto it = m_folders.crbegin(); it != m_folders.crend(); ++it)
+            QDir().rmdir(*it);
+    }
+
+    QStringList m_files;
+    QStringList m_folders;
+    MariaDbServer m_server;
+    QString m_mariaDbDatabase;
+    bool m_kept = false;
+};
+
 bool writeFile(const QString& path, const QByteArray& content, QFileDevice::Permissions permissions,
-               QString* error)
+               CreatedItems& created, QString* error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
         || !file.setPermissions(permissions) || !file.commit())
         return fail(error, QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, file.errorString()));
+    created.file(path);
     return true;
 }
 
-bool copyReplacing(const QString& from, const QString& to, QString* error)
+// The name of an entry of the folder equal to `name` in any letter case, or
+// an empty string. The program finds its files in any letter case too.
+QString entryInAnyCase(const QString& folder, const QString& name)
 {
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return {};
+}
+
+// Copies a file unless the target (in any letter case) is already there: a
+// user's own version of a report project is never replaced.
+bool copyKeeping(const QString& from, const QString& folder, const QString& name, CreatedItems& created,
+                 QString* error)
+{
+    if (!entryInAnyCase(folder, name).isEmpty())
+        return true;
+    const QString to = QDir(folder).filePath(name);
+    if (!QFile::copy(from, to)) {
+        QFile::remove(to);
         return fail(error, QStringLiteral("Die Datei %1 kann nicht nach %2 kopiert werden").arg(from, to));
+    }
+    created.file(to);
     return true;
 }
 
 // Every file of the reports folder and the help file. The help file may lie
 // in the reports folder or beside it; without one the installation simply
 // has none yet.
-bool copyProgramFiles(const QString& folder, const QString& reportsDir, QString* error)
+bool copyProgramFiles(const QString& folder, const QString& reportsDir, CreatedItems& created, QString* error)
 {
-    const QDir reports(reportsDir);
-    if (!reportsDir.isEmpty() && reports.exists()) {
-        const QFileInfoList files = reports.entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
-        for (const QFileInfo& file : files) {
-            if (!copyReplacing(file.absoluteFilePath(), QDir(folder).filePath(file.fileName()), error))
-                return false;
-        }
+    if (reportsDir.isEmpty() || !QDir(reportsDir).exists())
+        return true;
+    const QFileInfoList files = QDir(reportsDir).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& file : files) {
+        if (!copyKeeping(file.absoluteFilePath(), folder, file.fileName(), created, error))
+            return false;
     }
-    const QString help = QDir(folder).filePath(QLatin1String(kHelpFileName));
     const QString besideReports = QDir(reportsDir).filePath(QStringLiteral("../") + QLatin1String(kHelpFileName));
-    if (!QFileInfo::exists(help) && !reportsDir.isEmpty() && QFileInfo::exists(besideReports))
-        return copyReplacing(besideReports, help, error);
+    if (QFileInfo::exists(besideReports))
+        return copyKeeping(besideReports, folder, QLatin1String(kHelpFileName), created, error);
     return true;
 }
 
-bool makeFolder(const QString& path, QString* error)
+// A folder that already holds an installation (a start-up file or a
+// database, in any letter case) is refused as it is.
+bool refuseExistingInstallation(const QString& folder, QString* error)
 {
-    if (!QDir().mkpath(path))
-        return fail(error, QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(path));
+    const QString databaseFolder = QDir(folder).filePath(QLatin1String(kDatabaseFolder));
+    for (const char* name : {kStockDatabaseFile, kPrivateDatabaseFile}) {
+        const QString database = entryInAnyCase(databaseFolder, QLatin1String(name));
+        if (!database.isEmpty())
+            return fail(error, QStringLiteral("Die Datenbank %1 ist schon vorhanden und wird nicht überschrieben")
+                                   .arg(QDir(databaseFolder).filePath(database)));
+    }
+    const QString startupFile = entryInAnyCase(folder, QLatin1String(kStartupFileName));
+    if (!startupFile.isEmpty())
+        return fail(error, QStringLiteral("Die Startdatei %1 ist schon vorhanden und wird nicht überschrieben")
+                               .arg(QDir(folder).filePath(startupFile)));
+    return true;
+}
+
+// Each value fills one line of the start-up file.
+bool refuseLineBreaks(const MariaDbServer& server, QString* error)
+{
+    const auto hasBreak = [](const QString& s) { return s.contains(u'\n') || s.contains(u'\r'); };
+    if (hasBreak(server.password))
+        return fail(error, QStringLiteral("Das Passwort darf keinen Zeilenumbruch enthalten"));
+    if (hasBreak(server.host) || hasBreak(server.user))
+        return fail(error, QStringLiteral("Server und Benutzer dürfen keinen Zeilenumbruch enthalten"));
     return true;
 }
 
@@ -126,34 +219,37 @@ bool createLocalInstallation(const QString& folder, const InstallationSources& s
     const QString databaseFolder = QDir(folder).filePath(QLatin1String(kDatabaseFolder));
     const QString stockPath = QDir(databaseFolder).filePath(QLatin1String(kStockDatabaseFile));
     const QString privatePath = QDir(databaseFolder).filePath(QLatin1String(kPrivateDatabaseFile));
-    for (const QString& path : {stockPath, privatePath}) {
-        if (QFileInfo::exists(path))
-            return fail(error, QStringLiteral("Die Datenbank %1 ist schon vorhanden und wird nicht überschrieben").arg(path));
-    }
+    if (!refuseExistingInstallation(folder, error))
+        return false;
 
     QString stockScript, privateScript;
     const QDir schema(sources.schemaDir);
     if (!readText(schema.filePath(QStringLiteral("stock.sql")), &stockScript, error)
-        || !readText(schema.filePath(QStringLiteral("private.sql")), &privateScript, error)
-        || !makeFolder(databaseFolder, error))
+        || !readText(schema.filePath(QStringLiteral("private.sql")), &privateScript, error))
         return false;
 
-    if (!createLocalDatabase(stockPath, stockScript, error))
+    CreatedItems created;
+    if (!created.makeFolder(databaseFolder, error) || !createLocalDatabase(stockPath, stockScript, error))
         return false;
-    if (!createLocalDatabase(privatePath, privateScript, error)) {
-        QFile::remove(stockPath);
+    created.file(stockPath);
+    if (!createLocalDatabase(privatePath, privateScript, error))
         return false;
-    }
-    return copyProgramFiles(folder, sources.reportsDir, error)
-        && writeFile(QDir(folder).filePath(QLatin1String(kStartupFileName)),
-                     startupFileContent({QStringLiteral("LOKAL/U")}),
-                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
-                     error);
+    created.file(privatePath);
+    if (!copyProgramFiles(folder, sources.reportsDir, created, error)
+        || !writeFile(QDir(folder).filePath(QLatin1String(kStartupFileName)),
+                      startupFileContent({QStringLiteral("LOKAL/U")}),
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+                      created, error))
+        return false;
+    created.keep();
+    return true;
 }
 
 bool createMySqlInstallation(const QString& folder, const QString& commonFolder, const MariaDbServer& server,
                              const InstallationSources& sources, QString* error)
 {
+    if (!refuseLineBreaks(server, error) || !refuseExistingInstallation(folder, error))
+        return false;
     QString stockScript, privateScript;
     const QDir schema(sources.schemaDir);
     if (!readText(schema.filePath(QStringLiteral("mariadb/stock.sql")), &stockScript, error)
@@ -163,17 +259,25 @@ bool createMySqlInstallation(const QString& folder, const QString& commonFolder,
     const QString privateFolder =
         QDir(commonFolder).filePath(QStringLiteral("Morvel/") + QLatin1String(kDatabaseFolder));
     const QString privatePath = QDir(privateFolder).filePath(QLatin1String(kPrivateDatabaseFile));
-    if (!makeFolder(folder, error) || !makeFolder(privateFolder, error)
+    CreatedItems created;
+    if (!created.makeFolder(folder, error) || !created.makeFolder(privateFolder, error)
         || !createMariaDbDatabase(server, QLatin1String(kMariaDbStockDatabase), stockScript, error))
         return false;
-    if (!QFileInfo::exists(privatePath) && !createLocalDatabase(privatePath, privateScript, error))
-        return false;
+    created.mariaDbDatabase(server, QLatin1String(kMariaDbStockDatabase));
+    if (!QFileInfo::exists(privatePath)) {
+        if (!createLocalDatabase(privatePath, privateScript, error))
+            return false;
+        created.file(privatePath);
+    }
 
     const QStringList lines{QStringLiteral("MYSQL"), server.host, server.user, server.password,
                             QString::number(server.port)};
-    return copyProgramFiles(folder, sources.reportsDir, error)
-        && writeFile(QDir(folder).filePath(QLatin1String(kStartupFileName)), startupFileContent(lines),
-                     QFileDevice::ReadOwner | QFileDevice::WriteOwner, error);
+    if (!copyProgramFiles(folder, sources.reportsDir, created, error)
+        || !writeFile(QDir(folder).filePath(QLatin1String(kStartupFileName)), startupFileContent(lines),
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner, created, error))
+        return false;
+    created.keep();
+    return true;
 }
 
 } // namespace DbAdmin

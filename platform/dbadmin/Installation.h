@@ -25,10 +25,15 @@ struct InstallationSources {
 // The start-up file's bytes: exactly five lines, each ended by CRLF.
 QByteArray startupFileContent(const QStringList& lines);
 
+// Both installations refuse a folder that already holds a start-up file or a
+// database under "Datenbk" (in any letter case), never replace a report
+// project or help file that is already there, and remove everything the run
+// created when it fails, so the run can be repeated.
+
 // "LOKAL/U" installation: folder/Datenbk/ZURAVUZA.GDB and QUOPIPRV.GDB made
 // from the schema with the embedded engine (user and password from
 // firebirdUser()/firebirdPassword()), the start-up file, the report projects
-// and the help file. Refuses when either database file already exists.
+// and the help file.
 bool createLocalInstallation(const QString& folder, const InstallationSources& sources, QString* error);
 
 // "MYSQL" installation: the stock database "Zuravuza" on the server from
@@ -36,7 +41,8 @@ bool createLocalInstallation(const QString& folder, const InstallationSources& s
 // commonFolder/Morvel/Datenbk (kept when it is already there), and in folder
 // the start-up file naming the server (readable by the owner only, since it
 // carries the password), the report projects and the help file. Refuses when
-// the server already has the stock database.
+// the server already has the stock database, and a host, user or password
+// with a line break (each fills one line of the start-up file).
 bool createMySqlInstallation(const QString& folder, const QString& commonFolder, const MariaDbServer& server,
                              const InstallationSources& sources, QString* error);
 

@@ -103,9 +103,15 @@ bool createMariaDbDatabase(const MariaDbServer& server, const QString& databaseN
     });
     if (!created)
         return false;
-    return withConnection(server, databaseName, error, [&](QSqlDatabase& db) {
+    const bool filled = withConnection(server, databaseName, error, [&](QSqlDatabase& db) {
         return runSqlScript(db, scriptText, error);
     });
+    if (!filled) {
+        // A half-made database would refuse the next attempt.
+        QString ignored;
+        dropMariaDbDatabase(server, databaseName, &ignored);
+    }
+    return filled;
 }
 
 bool dropMariaDbDatabase(const MariaDbServer& server, const QString& databaseName, QString* error)

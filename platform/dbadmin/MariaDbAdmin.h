@@ -15,9 +15,9 @@ struct MariaDbServer {
 // The stock database of the "MYSQL" mode.
 inline constexpr char kMariaDbStockDatabase[] = "Zuravuza";
 
-// Creates the database (utf8mb4) and runs the script in it. Refuses a name
-// that is not a plain identifier and a database that already exists. The
-// password never appears in *error.
+// Creates the database (utf8mb4) and runs the script in it; drops it again
+// when the script fails. Refuses a name that is not a plain identifier and a
+// database that already exists. The password never appears in *error.
 bool createMariaDbDatabase(const MariaDbServer& server, const QString& databaseName,
                            const QString& scriptText, QString* error);
 

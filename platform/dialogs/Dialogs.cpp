@@ -293,6 +293,7 @@ Answer ScriptedDialogs::unexpectedAnswer(const Shown& box) {
 
 Answer ScriptedDialogs::ask(const Shown& box) {
     m_shown.append(box);
+    if (onShown) onShown(box);
     // A box that only informs needs no answer and takes none from the queue.
     const bool plainBox = box.kind == Kind::Information || box.kind == Kind::Warning || box.kind == Kind::Error ||
                           box.kind == Kind::Confirmation;

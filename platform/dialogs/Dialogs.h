@@ -182,6 +182,8 @@ public:
     // Called for a box without a queued answer. The default records a
     // failure text (see unexpected()) and answers the box's "no" button.
     std::function<int(const Shown&)> onUnexpected;
+    // Called for every box as it appears, while the code that shows it waits.
+    std::function<void(const Shown&)> onShown;
     const QStringList& unexpected() const { return m_unexpected; }
 
     Answer ask(const Shown& box) override;

@@ -30,12 +30,35 @@ int Document::pageCount()
     return int(m_pages.size());
 }
 
+namespace {
+
+// Smallest share of its size a number shrinks to; narrower rooms let it run
+// over the rectangle's edge rather than lose digits.
+constexpr double kMinNumberScale = 0.6;
+
+void drawNumber(QPainter& p, QFont font, const QRectF& r, const PageItem& it)
+{
+    const double wide = p.fontMetrics().horizontalAdvance(it.text);
+    if (wide > r.width() && wide > 0) {
+        // Hinting makes widths not quite proportional to the size: keep a little slack.
+        const double scale = qMax(kMinNumberScale, r.width() / wide * 0.97);
+        font.setPointSizeF(it.fontSize * scale);
+        p.setFont(font);
+    }
+    p.drawText(r, int(it.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, it.text);
+}
+
+} // namespace
+
 void Document::paintPage(QPainter& p, int index) const
 {
     const QPaintDevice* dev = p.device();
     const double sx = dev->logicalDpiX() / 25.4;
     const double sy = dev->logicalDpiY() / 25.4;
     QFont font(QStringLiteral("DejaVu Sans"));
+    // Without shaping Latin text keeps one glyph per letter: a ligature ("fi")
+    // would hide "Profi" from search and copy in a PDF reader.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     QPen pen(Qt::black);
     pen.setWidthF(0.2 * sx);
     p.setPen(pen);
@@ -48,6 +71,10 @@ void Document::paintPage(QPainter& p, int index) const
         font.setPointSizeF(it.fontSize);
         font.setBold(it.bold);
         p.setFont(font);
+        if (it.number) {
+            drawNumber(p, font, r, it);
+            continue;
+        }
         const QString shown = p.fontMetrics().elidedText(it.text, Qt::ElideRight, int(r.width()));
         p.drawText(r, int(it.align) | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     }

@@ -24,6 +24,7 @@ struct PageItem {
     double fontSize = 9;
     bool bold = false;
     int align = 0; // Qt::Alignment
+    bool number = false; // never cut: shrinks to fit its rectangle instead of ending in "…"
 };
 
 struct Page {

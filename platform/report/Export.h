@@ -1,6 +1,10 @@
 #pragma once
 // Export of a list job's lines to PDF, XLS, HTML, MHTML, RTF, TXT and XML.
 
+#include "Project.h"
+
+#include <QMarginsF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,21 +15,28 @@ namespace Report {
 class Document;
 
 struct ExportCell {
-    QString text;   // as printed
+    QString text;    // as printed
     QVariant number; // set when the value is a number (spreadsheet cells)
+    QVariant date;   // QDate or QDateTime when the value is a date (spreadsheet cells)
+    bool numeric = false; // a number, typed or as German text: right-aligned, never cut
 };
 
 struct ExportBlock {
     QString table;
     QStringList titles;
+    QVector<Column> columns; // as the project lays them out: width, alignment, format
     QVector<QVector<ExportCell>> rows;
+    QVector<ExportCell> totals; // the totals row as printed (label and sums); empty without sums
 };
 
 struct ExportData {
     QString title;
-    QStringList headerLines; // texts above the table (first page)
-    QStringList footerLines; // texts below it (last page)
+    QVector<TextLine> header; // header texts of the first page, placeholders filled
+    QStringList footerLines;  // the totals as texts ("Bestand: 480,00")
     QVector<ExportBlock> blocks;
+    double fontSize = 9;      // pt, for lines without a size of their own
+    QSizeF pageMm{210, 297};
+    QMarginsF marginsMm{15, 15, 15, 15};
 };
 
 struct ExportOptions {

@@ -29,10 +29,23 @@ bool numericType(Db::FieldType t)
 // A German number text ("1234,5") or nothing.
 QVariant germanNumber(const QString& text)
 {
+    static const QLocale german(QLocale::German);
     bool ok = false;
-    const double v = QLocale(QLocale::German).toDouble(text.trimmed(), &ok);
+    const double v = german.toDouble(text.trimmed(), &ok);
     return ok ? QVariant(v) : QVariant();
 }
+
+// The date of a date field, for cells that spreadsheets sort as dates.
+QVariant dateOf(const Db::Field& f)
+{
+    if (f.isNull()) return {};
+    if (f.dataType() == Db::FieldType::Date) return f.asDate();
+    if (f.dataType() == Db::FieldType::DateTime) return f.asDateTime();
+    return {};
+}
+
+// The label of a totals row, in the first column when that holds no sum.
+const QString kTotalsLabel = QStringLiteral("Summe");
 
 } // namespace
 
@@ -42,11 +55,11 @@ ListLabel::~ListLabel() = default;
 // --- declarations -------------------------------------------------------------
 
 void ListLabel::declare(Values& values, QStringList& order, const QString& name, const QString& text,
-                        const QVariant& number)
+                        const QVariant& number, const QVariant& date)
 {
     const QString key = name.toUpper();
     if (!values.contains(key)) order << name;
-    values.insert(key, Value{name, text.left(kMaxValueLength), number});
+    values.insert(key, Value{name, text.left(kMaxValueLength), number, date});
 }
 
 void ListLabel::LlDefineVariableStart()
@@ -63,7 +76,7 @@ void ListLabel::LlDefineVariable(const QString& name, const QString& contents)
 void ListLabel::LlDefineVariableFromTField(const Db::Field& f)
 {
     declare(m_vars, m_varOrder, f.fieldName(), f.asString(),
-            numericType(f.dataType()) && !f.isNull() ? QVariant(f.asFloat()) : QVariant());
+            numericType(f.dataType()) && !f.isNull() ? QVariant(f.asFloat()) : QVariant(), dateOf(f));
 }
 
 void ListLabel::LlDefineFieldStart()
@@ -80,7 +93,7 @@ void ListLabel::LlDefineField(const QString& name, const QString& contents)
 void ListLabel::LlDefineFieldFromTField(const Db::Field& f)
 {
     declare(m_fields, m_fieldOrder, f.fieldName(), f.asString(),
-            numericType(f.dataType()) && !f.isNull() ? QVariant(f.asFloat()) : QVariant());
+            numericType(f.dataType()) && !f.isNull() ? QVariant(f.asFloat()) : QVariant(), dateOf(f));
 }
 
 QString ListLabel::variable(const QString& name) const { return m_vars.value(name.toUpper()).text; }
@@ -198,7 +211,10 @@ void ListLabel::beginPage()
         if (!m_project.header.isEmpty()) m_y += 2;
         m_tableHeaderPending = true;
         if (m_pageNo == 1)
-            for (const TextLine& t : m_project.header) m_export.headerLines << substitute(t.text);
+            for (TextLine t : m_project.header) {
+                t.text = substitute(t.text);
+                m_export.header << t;
+            }
     }
 }
 
@@ -238,10 +254,19 @@ ExportBlock& ListLabel::exportBlock(const Table& t)
     if (m_export.blocks.isEmpty() || m_export.blocks.last().table.compare(t.name, Qt::CaseInsensitive) != 0) {
         ExportBlock b;
         b.table = t.name;
+        b.columns = t.columns;
         for (const Column& c : t.columns) b.titles << c.title;
         m_export.blocks << b;
     }
     return m_export.blocks.last();
+}
+
+// The block whose rows a table's totals close: the table's latest one.
+ExportBlock* ListLabel::lastExportBlock(const Table& t)
+{
+    for (auto it = m_export.blocks.rbegin(); it != m_export.blocks.rend(); ++it)
+        if (it->table.compare(t.name, Qt::CaseInsensitive) == 0) return &*it;
+    return nullptr;
 }
 
 void ListLabel::drawRow(const Table& t)
@@ -254,15 +279,17 @@ void ListLabel::drawRow(const Table& t)
     for (int i = 0; i < t.columns.size(); ++i) {
         const Column& c = t.columns[i];
         const Value v = columnValue(c);
+        const QVariant n = v.number.isValid() ? v.number : germanNumber(v.text);
         PageItem it;
         it.rect = QRectF(x, m_y, c.width - 1, h);
         it.text = v.text;
         it.fontSize = m_project.fontSize;
         it.align = int(c.align);
+        it.number = n.isValid();
         m_doc->lastPage().items << it;
         x += c.width;
-        if (c.sum) sums[i] += (v.number.isValid() ? v.number : germanNumber(v.text)).toDouble();
-        cells << ExportCell{v.text, v.number};
+        if (c.sum) sums[i] += n.toDouble();
+        cells << ExportCell{v.text, v.number, v.date, n.isValid()};
     }
     ++m_sumLines[t.name.toUpper()];
     if (m_setup.destination == Destination::Export) exportBlock(t).rows << cells;
@@ -279,9 +306,12 @@ bool ListLabel::hasSums(const Table& t) const
 
 void ListLabel::drawSums(const Table& t)
 {
+    // Alone on a new page the totals still say what they add up.
+    if (m_tableHeaderPending) drawTableHeader();
     const QVector<double> sums = m_sums.value(t.name.toUpper());
     double x = m_project.marginLeft + indent();
     const double h = rowHeight();
+    QVector<ExportCell> totals(t.columns.size());
     PageItem line;
     line.kind = PageItem::Line;
     double right = x;
@@ -291,18 +321,27 @@ void ListLabel::drawSums(const Table& t)
     m_y += 1;
     for (int i = 0; i < t.columns.size(); ++i) {
         const Column& c = t.columns[i];
-        if (c.sum) {
-            PageItem it;
-            it.rect = QRectF(x, m_y, c.width - 1, h);
-            it.text = Db::formatNumber(sums.value(i), c.format.isEmpty() ? QStringLiteral("0.00") : c.format);
-            it.fontSize = m_project.fontSize;
-            it.bold = true;
-            it.align = int(c.align);
-            m_doc->lastPage().items << it;
-            m_export.footerLines << c.title + QStringLiteral(": ") + it.text;
-        }
+        PageItem it;
+        it.rect = QRectF(x, m_y, c.width - 1, h);
+        it.fontSize = m_project.fontSize;
+        it.bold = true;
+        it.align = int(c.align);
         x += c.width;
+        if (c.sum) {
+            it.text = Db::formatNumber(sums.value(i), c.format.isEmpty() ? QStringLiteral("0.00") : c.format);
+            it.number = true;
+            totals[i] = ExportCell{it.text, sums.value(i), {}, true};
+            m_export.footerLines << c.title + QStringLiteral(": ") + it.text;
+        } else if (i == 0) {
+            it.text = kTotalsLabel;
+            totals[i].text = kTotalsLabel;
+        } else {
+            continue;
+        }
+        m_doc->lastPage().items << it;
     }
+    if (m_setup.destination == Destination::Export)
+        if (ExportBlock* b = lastExportBlock(t)) b->totals = totals;
     m_y += h;
 }
 
@@ -427,6 +466,9 @@ int ListLabel::LlPrintWithBoxStart(int projectType, const QString& project, int 
     m_doc = std::make_unique<Document>(m_project.pageWidth, m_project.pageHeight);
     m_export = ExportData();
     m_export.title = m_title;
+    m_export.fontSize = m_project.fontSize;
+    m_export.pageMm = QSizeF(m_project.pageWidth, m_project.pageHeight);
+    m_export.marginsMm = QMarginsF(m_project.marginLeft, m_project.marginTop, m_project.marginRight, m_project.marginBottom);
     m_roots = activeRootTables();
     m_rootIndex = 0;
     m_table = m_roots.value(0);
@@ -584,7 +626,8 @@ int ListLabel::LlPrintFieldsEnd()
     }
     const Table* t = m_project.table(m_table);
     if (t && hasSums(*t) && m_sumLines.value(t->name.toUpper()) > 0) {
-        if (m_y + rowHeight() + 1 > bottomLimit() && m_linesOnPage > 0) {
+        const double need = rowHeight() + 1 + (m_tableHeaderPending ? rowHeight() + 1 : 0);
+        if (m_y + need > bottomLimit() && m_linesOnPage > 0) {
             m_pageFull = true;
             return PageFull;
         }
@@ -643,8 +686,13 @@ ExportOptions ListLabel::exportOptions() const
 int ListLabel::deliver()
 {
     m_doc->setPageRange(m_setup.firstPage, m_setup.lastPage);
-    if (m_setup.destination == Destination::Printer)
-        return output().print(*m_doc, m_title, m_setup, m_parent) ? Ok : PrintFailed;
+    if (m_setup.destination == Destination::Printer) {
+        switch (printShowingError(*m_doc, m_title, m_setup, m_parent, &m_lastError)) {
+        case PrintResult::Printed: return Ok;
+        case PrintResult::Cancelled: return UserAbort;
+        case PrintResult::Failed: return PrintFailed;
+        }
+    }
     if (m_setup.destination != Destination::Export) return Ok;
     // "Export.Path" may carry a Windows folder ("D:\Daten\/"); its last part is the folder.
     QString folder = exportParameter(m_exporter, QStringLiteral("Export.Path"));
@@ -674,10 +722,15 @@ int ListLabel::LlPrintEnd(int)
     return m_cancelled ? UserAbort : r;
 }
 
+PrintErrorHandler ListLabel::previewPrintFailed()
+{
+    return [this](const QString& error) { m_lastError = error; };
+}
+
 int ListLabel::LlPreviewDisplay(const QString&, const QString&, QWidget* parent)
 {
     if (!m_doc) return NoJob;
-    output().preview(*m_doc, m_title, parent ? parent : m_parent.data());
+    output().preview(*m_doc, m_title, parent ? parent : m_parent.data(), previewPrintFailed());
     return Ok;
 }
 
@@ -854,7 +907,7 @@ int DbListLabel::AutoPrint(const QString& title, const QString& tempPath)
     if (LlPrintGetOptionString(kOptionStringExport) == QLatin1String("PRV")) {
         // The preview pulls the pages it shows; the rest is laid out on demand.
         m_doc->setProducer([this, ds] { return step(ds); });
-        output().preview(*m_doc, m_title, parentWindow);
+        output().preview(*m_doc, m_title, parentWindow, previewPrintFailed());
         finishJob();
         return Ok;
     }

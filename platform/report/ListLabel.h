@@ -53,7 +53,6 @@ enum PrintOption { OptionPrinter = 256, OptionPreview = 512, OptionExport = 2048
 // LlPrintGetOption / LlPrintSetOption indexes.
 enum PrintOptionIndex { OptionCopies = 0, OptionFirstPage = 1, OptionLastPage = 6 };
 constexpr int kCopiesHidden = -32768;
-constexpr int kAllPages = 32767;
 // LlPrintGetOptionString / LlPrintSetOptionString index of the output.
 constexpr int kOptionStringExport = 2;
 // LlSetOption index of the code page of text exports.
@@ -152,10 +151,12 @@ protected:
         QString name;
         QString text;
         QVariant number;
+        QVariant date; // QDate or QDateTime of a date field
     };
     using Values = QHash<QString, Value>;
 
-    void declare(Values& values, QStringList& order, const QString& name, const QString& text, const QVariant& number);
+    void declare(Values& values, QStringList& order, const QString& name, const QString& text, const QVariant& number,
+                 const QVariant& date = {});
     QString substitute(const QString& templ) const;
     Value columnValue(const Column& c) const;
     // Lays out up to the end of the job; no output.
@@ -163,6 +164,8 @@ protected:
     // Hands a finished job to the printer or the export; returns a result code.
     int deliver();
     void finishJob();
+    // Keeps the error of a failed print from the preview as lastError().
+    PrintErrorHandler previewPrintFailed();
     int designWith(QWidget* parent, const QString& title, int projectType, const QString& project);
 
     std::unique_ptr<Document> m_doc;
@@ -190,6 +193,7 @@ private:
     QString parentOf(const QString& table) const;
     QStringList childrenOf(const QString& table) const;
     ExportBlock& exportBlock(const Table& t);
+    ExportBlock* lastExportBlock(const Table& t);
     ExportOptions exportOptions() const;
 
     Values m_vars, m_fields;

@@ -2,6 +2,7 @@
 
 #include "DesignerDialog.h"
 #include "PreviewWindow.h"
+#include "dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,15 +39,68 @@ WidgetOutput& widgetOutput()
 OutputService& output() { return g_output ? *g_output : widgetOutput(); }
 void setOutput(OutputService* service) { g_output = service; }
 
-// --- widgets ------------------------------------------------------------------
+namespace {
 
-void WidgetOutput::preview(Document& doc, const QString& title, QWidget* parent)
+QString fileFailed(const QString& path)
 {
-    PreviewWindow w(doc, title, parent);
-    w.exec();
+    return QStringLiteral("Der Druck in die Datei \"%1\" ist fehlgeschlagen").arg(QDir::toNativeSeparators(path));
 }
 
-bool WidgetOutput::print(Document& doc, const QString& title, const PrintSetup& setup, QWidget* parent)
+} // namespace
+
+PrintResult printShowingError(Document& doc, const QString& title, const PrintSetup& setup, QWidget* parent,
+                              QString* error)
+{
+    QString text;
+    const PrintResult r = output().print(doc, title, setup, parent, &text);
+    if (r != PrintResult::Failed) return r;
+    if (text.isEmpty()) text = QStringLiteral("Der Druck ist fehlgeschlagen");
+    if (error) *error = text;
+    Dlg::showError(text);
+    return r;
+}
+
+void printFromPreview(Document& doc, const QString& title, QWidget* parent, const PrintErrorHandler& printFailed)
+{
+    PrintSetup setup;
+    setup.destination = Destination::Printer;
+    setup.askPrinter = true;
+    QString error;
+    if (printShowingError(doc, title, setup, parent, &error) == PrintResult::Failed && printFailed) printFailed(error);
+}
+
+bool printPages(QPrinter& printer, Document& doc, int first, int last, QString* error)
+{
+    const bool toFile = !printer.outputFileName().isEmpty();
+    auto failed = [&](const QString& text) {
+        if (error) *error = text;
+        return false;
+    };
+    if (!toFile && printer.printerName().isEmpty()) return failed(QStringLiteral("Es ist kein Drucker eingerichtet"));
+    const QString problem = toFile ? fileFailed(printer.outputFileName())
+                                   : QStringLiteral("Der Druck auf \"%1\" ist fehlgeschlagen").arg(printer.printerName());
+    if (!printer.isValid()) return failed(problem);
+    QPainter p;
+    if (!p.begin(&printer)) return failed(problem);
+    bool ok = true;
+    for (int i = first; i <= last && ok; ++i) {
+        if (i > first) ok = printer.newPage();
+        if (ok) doc.paintPage(p, i - 1);
+    }
+    ok = p.end() && ok && printer.printerState() != QPrinter::Error;
+    return ok || failed(problem);
+}
+
+// --- widgets ------------------------------------------------------------------
+
+void WidgetOutput::preview(Document& doc, const QString& title, QWidget* parent, const PrintErrorHandler& printFailed)
+{
+    PreviewWindow w(doc, title, parent, printFailed);
+    Dlg::execModal(w);
+}
+
+PrintResult WidgetOutput::print(Document& doc, const QString& title, const PrintSetup& setup, QWidget* parent,
+                                QString* error)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
@@ -58,25 +112,21 @@ bool WidgetOutput::print(Document& doc, const QString& title, const PrintSetup& 
     if (setup.askPrinter) {
         // Printing from the preview: the user picks printer and pages.
         QPrintDialog dlg(&printer, parent);
+        dlg.setObjectName(QStringLiteral("Druckerauswahl"));
         dlg.setMinMax(1, doc.pageCount());
-        if (dlg.exec() != QDialog::Accepted) return false;
+        if (Dlg::execModal(dlg) != QDialog::Accepted) return PrintResult::Cancelled;
         if (printer.printRange() == QPrinter::PageRange) {
             first = printer.fromPage();
             last = printer.toPage();
         }
     }
-    QPainter p;
-    if (!p.begin(&printer)) return false;
-    for (int i = first; i <= last; ++i) {
-        if (i > first) printer.newPage();
-        doc.paintPage(p, i - 1);
-    }
-    return p.end();
+    return printPages(printer, doc, first, last, error) ? PrintResult::Printed : PrintResult::Failed;
 }
 
 bool WidgetOutput::printOptions(PrintSetup& setup, const QString& text, QWidget* parent)
 {
     QDialog dlg(parent);
+    dlg.setObjectName(QStringLiteral("Druckoptionen"));
     dlg.setWindowTitle(QStringLiteral("Druckoptionen"));
     auto* form = new QFormLayout(&dlg);
     if (!text.isEmpty()) form->addRow(new QLabel(text));
@@ -85,15 +135,19 @@ bool WidgetOutput::printOptions(PrintSetup& setup, const QString& text, QWidget*
     dest->setCurrentIndex(setup.destination == Destination::Printer ? 1 : 0);
     if (setup.destination != Destination::Export) form->addRow(QStringLiteral("Ausgabe"), dest);
     auto* from = new QSpinBox;
-    from->setRange(1, 32767);
+    from->setObjectName(QStringLiteral("VonSeite"));
+    from->setRange(1, kAllPages);
     from->setValue(setup.firstPage);
+    // "alle" sits below page 1 and means up to the last page.
     auto* to = new QSpinBox;
-    to->setRange(1, 32767);
+    to->setObjectName(QStringLiteral("BisSeite"));
+    to->setRange(0, kAllPages);
     to->setSpecialValueText(QStringLiteral("alle"));
-    to->setValue(setup.lastPage);
+    to->setValue(setup.lastPage >= kAllPages ? 0 : setup.lastPage);
     form->addRow(QStringLiteral("Von Seite"), from);
     form->addRow(QStringLiteral("Bis Seite"), to);
     auto* copies = new QSpinBox;
+    copies->setObjectName(QStringLiteral("Kopien"));
     copies->setRange(1, 999);
     copies->setValue(setup.copies);
     if (!setup.copiesHidden) form->addRow(QStringLiteral("Kopien"), copies);
@@ -101,11 +155,11 @@ bool WidgetOutput::printOptions(PrintSetup& setup, const QString& text, QWidget*
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     form->addRow(buttons);
-    if (dlg.exec() != QDialog::Accepted) return false;
+    if (Dlg::execModal(dlg) != QDialog::Accepted) return false;
     if (setup.destination != Destination::Export)
         setup.destination = dest->currentIndex() == 1 ? Destination::Printer : Destination::Preview;
     setup.firstPage = from->value();
-    setup.lastPage = to->value() < from->value() ? from->value() : to->value();
+    setup.lastPage = to->value() == 0 ? kAllPages : qMax(to->value(), from->value());
     setup.copies = copies->value();
     return true;
 }
@@ -153,13 +207,15 @@ FileOutput::FileOutput(const QString& folder) : m_folder(folder), m_previous(g_o
 
 FileOutput::~FileOutput() { setOutput(m_previous); }
 
-FileOutput::Output FileOutput::write(Document& doc, const QString& title, const QString& kind, int pages)
+FileOutput::Output FileOutput::write(Document& doc, const QString& title, const QString& kind, int pages,
+                                     bool* written)
 {
     Output o;
     o.title = title;
     if (pages < 0) {
         o.file = QDir(m_folder).filePath(QStringLiteral("%1-%2.pdf").arg(kind).arg(++m_count));
-        doc.writePdf(o.file, title);
+        const bool ok = doc.writePdf(o.file, title);
+        if (written) *written = ok;
         o.pageCount = doc.pageCount();
     } else {
         for (int i = 0; i < pages && doc.ensurePage(i); ++i) o.pageCount = i + 1;
@@ -172,15 +228,22 @@ FileOutput::Output FileOutput::write(Document& doc, const QString& title, const 
     return o;
 }
 
-void FileOutput::preview(Document& doc, const QString& title, QWidget*)
+void FileOutput::preview(Document& doc, const QString& title, QWidget* parent, const PrintErrorHandler& printFailed)
 {
     previews << write(doc, title, QStringLiteral("preview"), previewPages);
+    if (printInPreview) printFromPreview(doc, title, parent, printFailed);
 }
 
-bool FileOutput::print(Document& doc, const QString& title, const PrintSetup&, QWidget*)
+PrintResult FileOutput::print(Document& doc, const QString& title, const PrintSetup&, QWidget*, QString* error)
 {
-    prints << write(doc, title, QStringLiteral("print"), -1);
-    return true;
+    bool written = false;
+    const Output o = write(doc, title, QStringLiteral("print"), -1, &written);
+    if (!written) {
+        if (error) *error = fileFailed(o.file);
+        return PrintResult::Failed;
+    }
+    prints << o;
+    return PrintResult::Printed;
 }
 
 bool FileOutput::printOptions(PrintSetup& setup, const QString& text, QWidget*)

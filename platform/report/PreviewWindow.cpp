@@ -11,9 +11,10 @@
 
 namespace Report {
 
-PreviewWindow::PreviewWindow(Document& doc, const QString& title, QWidget* parent)
-    : QDialog(parent), m_doc(doc), m_title(title)
+PreviewWindow::PreviewWindow(Document& doc, const QString& title, QWidget* parent, PrintErrorHandler printFailed)
+    : QDialog(parent), m_doc(doc), m_title(title), m_printFailed(std::move(printFailed))
 {
+    setObjectName(QStringLiteral("Vorschau"));
     setWindowTitle(title.isEmpty() ? QStringLiteral("Vorschau") : QStringLiteral("Vorschau - ") + title);
     resize(900, 1000);
     auto* bar = new QHBoxLayout;
@@ -68,10 +69,7 @@ void PreviewWindow::updateStatus()
 
 void PreviewWindow::printDocument()
 {
-    PrintSetup setup;
-    setup.destination = Destination::Printer;
-    setup.askPrinter = true;
-    output().print(m_doc, m_title, setup, this);
+    printFromPreview(m_doc, m_title, this, m_printFailed);
     updateStatus();
 }
 

@@ -3,6 +3,7 @@
 // Pages are laid out only as far as the user pages forward.
 
 #include "Document.h"
+#include "OutputService.h"
 
 #include <QDialog>
 
@@ -14,7 +15,8 @@ namespace Report {
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    PreviewWindow(Document& doc, const QString& title, QWidget* parent = nullptr);
+    PreviewWindow(Document& doc, const QString& title, QWidget* parent = nullptr,
+                  PrintErrorHandler printFailed = {});
     int currentPage() const { return m_page; }
 
 private:
@@ -25,6 +27,7 @@ private:
 
     Document& m_doc;
     QString m_title;
+    PrintErrorHandler m_printFailed;
     int m_page = 0;
     double m_zoom = 1.0;
     QScrollArea* m_scroll;

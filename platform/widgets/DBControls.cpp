@@ -39,6 +39,14 @@ void TDBEdit::setReadOnly(bool on) {
     updateState();
 }
 
+void TDBEdit::cut() {
+    if (!isReadOnly()) QLineEdit::cut();
+}
+
+void TDBEdit::paste() {
+    if (!isReadOnly()) QLineEdit::paste();
+}
+
 void TDBEdit::load() {
     m_pending = false;
     const Db::Field* f = m_link.field();

@@ -37,6 +37,12 @@ public:
     void setReadOnly(bool on);
     bool ownReadOnly() const { return m_readOnly; }
 
+public slots:
+    // QLineEdit's own cut and paste change a read-only edit too; these leave
+    // it alone (copy works either way).
+    void cut();
+    void paste();
+
 signals:
     void changed();
 

@@ -133,11 +133,14 @@ private slots:
     void fehlerBeimLoeschenLaesstAllesStehen();
 
     void gruppeEinmalJeSchreibweise();
+    void abgelehnterNachschlagewert_data();
+    void abgelehnterNachschlagewert();
     void freierLagerbestandOhneLager99();
 
     void hauptfensterArtikelnummerUndStatus();
     void bestandsfarben_data();
     void bestandsfarben();
+    void infozeileInSystemfarben();
 
 private:
     TervaniTest::DataModuleWithDialogs m_fix;
@@ -221,16 +224,17 @@ void TestArtikelregeln::doppelteNummerNurBeimEinfuegen() {
     QCOMPARE(wert("SELECT ARTIKEL_GEAENDERT FROM Stammdaten WHERE ARTIKELNUMMER = 'A1'").toDate(), QDate::currentDate());
 }
 
-// The counter is raised inside the save: a save that is refused afterwards
-// gives the number back.
+// A typed number in use is refused before the counter is touched.
 void TestArtikelregeln::abgelehntesSpeichernGibtNummerZurueck() {
     zaehlerSetzen(41);
     artikelAnlegen("42", 0); // typed in by hand earlier
     artikel()->refresh();
     QVERIFY(artikel()->insert());
+    artikel()->fieldByName("ARTIKELNUMMER").setValue("42");
     QVERIFY(!artikel()->post());
     QCOMPARE(m_fix.dialoge->texts(), QStringList{meldung(9)});
     QCOMPARE(zaehler().toInt(), 41);
+    QVERIFY(!con().inTransaction());
     QVERIFY(artikel()->cancel());
 }
 
@@ -351,6 +355,39 @@ void TestArtikelregeln::gruppeEinmalJeSchreibweise() {
     QCOMPARE(wert("SELECT COUNT(*) FROM ARTIKELGRUPPEN").toInt(), 2);
 }
 
+// The database refuses a group or unit (a rule of the test): the article is
+// stored all the same, the look-up table is left at rest and takes the next value.
+void TestArtikelregeln::abgelehnterNachschlagewert_data() {
+    QTest::addColumn<QString>("tabelle");
+    QTest::addColumn<QString>("spalte");
+    QTest::newRow("group") << "ARTIKELGRUPPEN" << "GRUPPE";
+    QTest::newRow("unit") << "ARTIKELMENGENEINHEITEN" << "MENGENEINHEIT";
+}
+
+void TestArtikelregeln::abgelehnterNachschlagewert() {
+    QFETCH(QString, tabelle);
+    QFETCH(QString, spalte);
+    Db::Table* nachschlag = spalte == "GRUPPE" ? DataModuleMain->ZTblGruppe : DataModuleMain->ZTblMengeneinheit;
+    nachschlag->close();
+    con().execute(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT TEST_VERBOTEN CHECK (%2 <> 'Verboten')").arg(tabelle, spalte));
+    nachschlag->open();
+    const auto speichern = [&](const QString& nummer, const QString& wert) {
+        QVERIFY(artikel()->insert());
+        artikel()->fieldByName("ARTIKELNUMMER").setValue(nummer);
+        artikel()->fieldByName(spalte).setValue(wert);
+        QVERIFY(artikel()->post());
+    };
+    speichern("A1", "Verboten");
+    QCOMPARE(wert(QStringLiteral("SELECT %1 FROM Stammdaten WHERE ARTIKELNUMMER = 'A1'").arg(spalte)).toString(),
+             QString("Verboten"));
+    QCOMPARE(nachschlag->state(), Db::State::Browse);
+    QCOMPARE(nachschlag->recordCount(), 0);
+    QCOMPARE(artikel()->state(), Db::State::Browse);
+    speichern("A2", "Kiste");
+    QCOMPARE(wert(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabelle)).toInt(), 1);
+    QCOMPARE(nachschlag->state(), Db::State::Browse);
+}
+
 void TestArtikelregeln::freierLagerbestandOhneLager99() {
     artikelAnlegen("A1", 14);
     const QString ort = "INSERT INTO Lagerorte (ARTIKELNUMMER, LAGER, LAGERORT, LAGERORTBESTAND) VALUES (?, ?, ?, ?)";
@@ -454,6 +491,20 @@ void TestArtikelregeln::bestandsfarben() {
     const bool normal = farbe != QColor(Qt::red) && farbe != QColor(Qt::yellow);
     QCOMPARE(kopf.color(QPalette::Window), normal ? QColor(0xFF, 0xFF, 0xE1) : farbe);
     QCOMPARE(kopf.color(QPalette::WindowText), QColor(Qt::black));
+}
+
+// The info line stored in Windows system colours (the info background and
+// text) shows them in the palette's tool-tip colours, not near black.
+void TestArtikelregeln::infozeileInSystemfarben() {
+    con().execute("INSERT INTO Stammdaten (ARTIKELNUMMER, LAGERBESTAND) VALUES ('A1', 3)");
+    DataModuleMain->ZConPrv->execute("UPDATE ALSYSTEMPRV SET FARBE_INFOZEILE_HINTERGRUND = ?, FARBE_INFOZEILE_FONT = ?",
+                                     {-16777192, -16777193});
+    DataModuleMain->ZTblSystemPrv->refresh();
+    Hauptfenster f;
+    artikel()->refresh();
+    const QPalette kopf = f.label("DBTextLagerbestandKopf")->palette();
+    QCOMPARE(kopf.color(QPalette::Window), QApplication::palette().color(QPalette::ToolTipBase));
+    QCOMPARE(kopf.color(QPalette::WindowText), QApplication::palette().color(QPalette::ToolTipText));
 }
 
 TERVANI_TEST_MAIN(TestArtikelregeln)

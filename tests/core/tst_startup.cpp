@@ -8,9 +8,13 @@
 #include "core/Programm.h"
 #include "core/Startdatei.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
+
+#include <sys/stat.h>
 
 using TervaniTest::StartedDataModule;
 
@@ -23,24 +27,74 @@ void writeFile(const QString& path, const QByteArray& content) {
     f.write(content);
 }
 
+// Scripted dialogs that also note whether the wait window was still on
+// screen when a box came.
+class WatchingDialogs : public Dlg::ScriptedDialogs {
+public:
+    bool waitWindowUnderABox = false;
+    Dlg::Answer ask(const Dlg::Shown& box) override {
+        if (waitWindowVisible()) waitWindowUnderABox = true;
+        return ScriptedDialogs::ask(box);
+    }
+    static bool waitWindowVisible() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "Wartefenster" && w->isVisible()) return true;
+        return false;
+    }
+};
+
 // Runs the data module's create handler in a folder; returns the boxes shown.
 struct StartAttempt {
     bool ok = false;
-    QStringList boxes;
+    QStringList boxes;       // message boxes
+    QStringList waitWindows; // texts of the wait windows
+    bool waitWindowUnderABox = false;
+    bool waitWindowLeft = false;
 };
 StartAttempt startIn(const QString& folder, const std::function<void(TDataModuleMain&)>& prepare = {}) {
     const QString old = QDir::currentPath();
     QDir::setCurrent(folder);
-    Dlg::ScriptedDialogs dialogs;
+    WatchingDialogs dialogs;
     StartAttempt a;
     DataModuleMain = new TDataModuleMain;
     if (prepare) prepare(*DataModuleMain);
     a.ok = DataModuleMain->DataModuleCreate();
-    a.boxes = dialogs.texts();
+    for (const Dlg::Shown& box : dialogs.shown())
+        (box.kind == Dlg::Kind::Wait ? a.waitWindows : a.boxes) << box.text;
+    a.waitWindowUnderABox = dialogs.waitWindowUnderABox;
+    a.waitWindowLeft = WatchingDialogs::waitWindowVisible();
     delete DataModuleMain;
     DataModuleMain = nullptr;
     QDir::setCurrent(old);
     return a;
+}
+
+// Puts an entry of a kind into a folder: "file:<text>", "fifo", "folder",
+// "zero" (a link to /dev/zero), "dangling" (a link to nothing), "big" (a
+// start-up file followed by 1 MiB), "unreadable" (a link to a regular file
+// whose reading fails).
+void makeEntry(const QString& folder, const QString& name, const QString& kind) {
+    QDir().mkpath(folder);
+    const QString path = folder + "/" + name;
+    const QByteArray native = QFile::encodeName(path);
+    if (kind.startsWith("file:")) {
+        writeFile(path, kind.mid(5).toUtf8());
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (kind == "dangling") {
+        QVERIFY(QFile::link(folder + "/gibt-es-nicht", path));
+    } else if (kind == "big") {
+        writeFile(path, "LOKAL/U\r\n" + QByteArray(1 << 20, ' '));
+    } else if (kind == "unreadable") {
+        // Reading the process's memory at offset 0 fails with an I/O error.
+        QVERIFY(QFile::link("/proc/self/mem", path));
+    } else {
+        QFAIL(qPrintable("unknown kind " + kind));
+    }
 }
 
 } // namespace
@@ -50,7 +104,15 @@ class StartupTest : public QObject {
     QString common() const { return UGemeinsameDokumenteOrdner(); }
 
 private slots:
-    void cleanup() { QFile::remove(common() + "Morvel/Quopiini.txt"); }
+    void cleanup() {
+        // Every spelling and kind of start-up file a test left in the common folder.
+        QDir morvel(common() + "Morvel");
+        for (const QFileInfo& e : morvel.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (e.fileName().compare("Quopiini.txt", Qt::CaseInsensitive) != 0) continue;
+            if (e.isDir() && !e.isSymLink()) QDir(e.filePath()).removeRecursively();
+            else QFile::remove(e.filePath());
+        }
+    }
 
     void modeTable_data() {
         QTest::addColumn<QByteArray>("file");
@@ -174,11 +236,128 @@ private slots:
         QVERIFY(!a.ok);
         QVERIFY(a.boxes.value(0).startsWith("Keine Verbindung zur Datenbank, Fehlercode: "));
 
+        // A start-up file far too big to be one.
+        writeFile(empty.filePath("Quopiini.txt"), "LOKAL/U\r\n" + QByteArray(100000, 'x'));
+        a = startIn(empty.path());
+        QVERIFY(!a.ok);
+        QCOMPARE(a.boxes, QStringList{"Fehler beim Lesen der Datei Quopiini.txt - Programm kannn nicht gestartet werden"});
+
         // MYSQL with a port that is not a number.
         writeFile(empty.filePath("Quopiini.txt"), "MYSQL\r\n127.0.0.1\r\nu\r\npw\r\nabc\r\n");
         a = startIn(empty.path());
         QVERIFY(!a.ok);
         QVERIFY(a.boxes.value(0).startsWith("Keine Verbindung zur Datenbank, Fehlercode: "));
+    }
+
+    // Each row: entries in the common folder's Morvel folder and in the
+    // current directory ("name=kind;..."), and what reading gives.
+    void startupFilePlaces_data() {
+        QTest::addColumn<QString>("inCommon");
+        QTest::addColumn<QString>("inCurrent");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("modus");
+        const int found = int(StartDateiFehler::Keiner), missing = int(StartDateiFehler::NichtGefunden),
+                  readError = int(StartDateiFehler::Lesefehler);
+        QTest::newRow("other case in common before exact in current")
+            << "quopiini.txt=file:COMMON" << "Quopiini.txt=file:CURRENT" << found << "COMMON";
+        QTest::newRow("exact before other cases in one place")
+            << "QUOPIINI.TXT=file:UPPER;Quopiini.txt=file:EXACT;quopiini.txt=file:LOWER" << "" << found << "EXACT";
+        QTest::newRow("other case in current") << "" << "QUOPIINI.TXT=file:UPPER" << found << "UPPER";
+        QTest::newRow("FIFO passed over") << "Quopiini.txt=fifo" << "Quopiini.txt=file:CURRENT" << found
+                                          << "CURRENT";
+        QTest::newRow("only a FIFO") << "" << "Quopiini.txt=fifo" << missing << "";
+        QTest::newRow("link to /dev/zero passed over")
+            << "Quopiini.txt=zero" << "Quopiini.txt=file:CURRENT" << found << "CURRENT";
+        QTest::newRow("folder passed over") << "Quopiini.txt=folder" << "Quopiini.txt=file:CURRENT" << found
+                                            << "CURRENT";
+        QTest::newRow("dangling link passed over")
+            << "Quopiini.txt=dangling" << "Quopiini.txt=file:CURRENT" << found << "CURRENT";
+        QTest::newRow("FIFO, then another case in the same place")
+            << "Quopiini.txt=fifo;QUOPIINI.txt=file:VARIANT" << "Quopiini.txt=file:CURRENT" << found << "VARIANT";
+        QTest::newRow("none of them usable") << "Quopiini.txt=zero;quopiini.txt=folder" << "QUOPIINI.TXT=fifo"
+                                             << missing << "";
+        QTest::newRow("too big") << "Quopiini.txt=big" << "Quopiini.txt=file:CURRENT" << readError << "";
+        QTest::newRow("reading fails") << "Quopiini.txt=unreadable" << "Quopiini.txt=file:CURRENT" << readError
+                                       << "";
+        QTest::newRow("at the size limit")
+            << "" << "Quopiini.txt=file:LIMIT\r\n" + QString(StartDateiHoechstgroesse - 7, u'x') << found << "LIMIT";
+    }
+    void startupFilePlaces() {
+        QFETCH(QString, inCommon);
+        QFETCH(QString, inCurrent);
+        QFETCH(int, result);
+        QFETCH(QString, modus);
+        QTemporaryDir cwd;
+        const QString old = QDir::currentPath();
+        for (const auto& [folder, entries] : {std::pair{common() + "Morvel", inCommon}, std::pair{cwd.path(), inCurrent}})
+            for (const QString& entry : entries.split(';', Qt::SkipEmptyParts)) {
+                makeEntry(folder, entry.section('=', 0, 0), entry.section('=', 1));
+                if (QTest::currentTestFailed()) return;
+            }
+        QDir::setCurrent(cwd.path());
+        StartDatei d;
+        const StartDateiFehler r = UStartDateiLesen(d, common());
+        QDir::setCurrent(old);
+        QCOMPARE(int(r), result);
+        if (r == StartDateiFehler::Keiner) QCOMPARE(d.modus, modus);
+    }
+
+    void portLine_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("65535") << "65535" << true;
+        QTest::newRow("3306") << "3306" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("65536") << "65536" << false;
+        QTest::newRow("-1") << "-1" << false;
+        QTest::newRow("not a number") << "33o6" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("beyond int") << "99999999999" << false;
+    }
+    void portLine() {
+        QFETCH(QString, line);
+        QFETCH(bool, usable);
+        QCOMPARE(UPortFehler(line).isEmpty(), usable);
+        const VerbindungsPlan plan =
+            UVerbindungsPlan(UStartDateiZerlegen(("MYSQL\nhost\nu\npw\n" + line + "\n").toUtf8()), "/p", "/c/");
+        QCOMPARE(plan.portOk, usable);
+        QCOMPARE(plan.main.port, usable ? line.toInt() : 0);
+    }
+
+    void portOutsideTheRangeIsRefusedAtStart() {
+        QTemporaryDir dir;
+        for (const char* port : {"0", "65536"}) {
+            writeFile(dir.filePath("Quopiini.txt"), QByteArray("MYSQL\r\n127.0.0.1\r\nu\r\npw\r\n") + port + "\r\n");
+            const StartAttempt a = startIn(dir.path());
+            QVERIFY(!a.ok);
+            QCOMPARE(a.boxes.size(), 1);
+            QCOMPARE(a.boxes[0], QString("Keine Verbindung zur Datenbank, Fehlercode: Der Port %1 liegt nicht zwischen 1 und 65535").arg(port));
+        }
+    }
+
+    // The wait window is up while a server is asked and gone before the
+    // connection message; the local modes open files and show none.
+    void waitWindowWhileConnectingToAServer_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("waitWindow");
+        // Nothing listens on port 1 of the loopback address.
+        QTest::newRow("MYSQL") << QByteArray("MYSQL\r\n127.0.0.1\r\nlager\r\npw\r\n1\r\n") << true;
+        QTest::newRow("Firebird server") << QByteArray("127.0.0.1/1\r\n/srv/ZURAVUZA.GDB\r\n") << true;
+        QTest::newRow("LOKAL/U without databases") << QByteArray("LOKAL/U\r\n") << false;
+    }
+    void waitWindowWhileConnectingToAServer() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, waitWindow);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Quopiini.txt"), file);
+        const StartAttempt a = startIn(dir.path());
+        QVERIFY(!a.ok);
+        QCOMPARE(a.waitWindows, waitWindow ? QStringList{"Verbindung zur Datenbank wird hergestellt.."} : QStringList());
+        QCOMPARE(a.boxes.size(), 1);
+        QVERIFY2(a.boxes[0].startsWith("Keine Verbindung zur Datenbank, Fehlercode: "), qPrintable(a.boxes[0]));
+        QVERIFY(!a.waitWindowUnderABox);
+        QVERIFY(!a.waitWindowLeft);
     }
 
     void passwordNeverShown() {
@@ -309,7 +488,9 @@ private slots:
         Dlg::ScriptedDialogs dialogs;
         TDataModuleMain dm;
         QVERIFY2(dm.DataModuleCreate(), qPrintable(dialogs.texts().join("|")));
-        QVERIFY(dialogs.shown().isEmpty());
+        QCOMPARE(dialogs.texts(), QStringList{"Verbindung zur Datenbank wird hergestellt.."}); // the wait window only
+        QCOMPARE(dialogs.shown().at(0).kind, Dlg::Kind::Wait);
+        QVERIFY(!WatchingDialogs::waitWindowVisible());
         QVERIFY(dm.ZConMain->isMySql());
         for (Db::Dataset* ds : dm.basisDatenmengen()) QVERIFY2(ds->active(), qPrintable(ds->objectName()));
         QVERIFY(dm.ZQueryWareneingaenge->open()); // "Descending" works on MariaDB too

@@ -7,6 +7,7 @@
 #include "TestMain.h"
 #include "TestServers.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,6 +59,68 @@ QString queryFile(const QString& path, const QString& sql, const QVariant& bind 
     return result;
 }
 
+// Every file and folder under a folder (relative path) with the bytes of each
+// file: what a refused or undone run must leave as it was.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString name = QDir(folder).relativeFilePath(info.filePath());
+        out.insert(name, info.isDir() ? QByteArray("<folder>") : fileBytes(info.filePath()));
+    }
+    return out;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Makes a folder read-only for as long as it lives: no entry can be added.
+// Root ignores the permission bits, so there the folder is made immutable.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : m_path(path)
+    {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                        | QFileDevice::ExeOther);
+        if (!readOnly())
+            m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    }
+    ~ReadOnlyFolder() { writable(); }
+    void writable()
+    {
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        m_immutable = false;
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool readOnly() const
+    {
+        QFile probe(m_path + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+};
+
+// A server nobody listens on: a run that reaches it fails.
+DbAdmin::MariaDbServer nowhere(const QString& password = QStringLiteral("pw"))
+{
+    return {QStringLiteral("127.0.0.1"), 1, QStringLiteral("lager"), password};
+}
+
 struct ToolRun {
     int exitCode = -1;
     QString output;
@@ -86,6 +149,13 @@ private slots:
     void toolCreatesLocalInstallation();
     void toolCreatesMySqlInstallation();
     void projectSchemaInstalls();
+    void refusesAFolderThatHoldsAnInstallation_data();
+    void refusesAFolderThatHoldsAnInstallation();
+    void neverReplacesAReportProject();
+    void lineBreakInThePasswordIsRefused_data();
+    void lineBreakInThePasswordIsRefused();
+    void failedCopyRemovesWhatTheRunCreated();
+    void failedMySqlRunCanBeRepeated();
 };
 
 void TestInstallationFolder::localInstallationHasEverything()
@@ -139,6 +209,7 @@ void TestInstallationFolder::refusesExistingDatabasesAndMissingSchema()
     QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("Datenbk/ZURAVUZA.GDB"))));
     QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("Datenbk/QUOPIPRV.GDB"))));
     QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("Quopiini.txt"))));
+    QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("Datenbk")))); // the folder it made
 
     QVERIFY(!DbAdmin::createLocalInstallation(other.path(), {other.path(), QString()}, &error));
     QVERIFY2(error.contains(QLatin1String("stock.sql")), qPrintable(error));
@@ -226,12 +297,21 @@ void TestInstallationFolder::toolCreatesMySqlInstallation()
              QStringLiteral("1"));
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Artikel.lst")));
 
-    // The stock database exists now: a second run refuses and keeps it.
+    // A second run into the same folder is refused for its start-up file;
+    // into another folder, for the stock database the server has now.
     const ToolRun again = runTool(arguments, environment);
     QCOMPARE(again.exitCode, 1);
-    QVERIFY2(again.output.contains(QLatin1String("Zuravuza")), qPrintable(again.output));
-    if (!server.password.isEmpty())
-        QVERIFY(!again.output.contains(server.password));
+    QVERIFY2(again.output.contains(QLatin1String("Quopiini.txt")), qPrintable(again.output));
+    QStringList elsewhere = arguments;
+    elsewhere[0] = dir.filePath(QStringLiteral("anderswo"));
+    const ToolRun other = runTool(elsewhere, environment);
+    QCOMPARE(other.exitCode, 1);
+    QVERIFY2(other.output.contains(QLatin1String("Zuravuza")), qPrintable(other.output));
+    QVERIFY(!QFileInfo::exists(elsewhere[0]));
+    for (const ToolRun& run : {again, other}) {
+        if (!server.password.isEmpty())
+            QVERIFY(!run.output.contains(server.password));
+    }
 }
 
 void TestInstallationFolder::projectSchemaInstalls()
@@ -243,6 +323,148 @@ void TestInstallationFolder::projectSchemaInstalls()
     const QString countTables = QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0");
     QVERIFY(queryFile(installation.stockDbPath(), countTables).toInt() > 0);
     QVERIFY(queryFile(installation.privateDbPath(), countTables).toInt() > 0);
+}
+
+void TestInstallationFolder::refusesAFolderThatHoldsAnInstallation_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("mysql");
+    for (const bool mysql : {false, true}) {
+        const char* mode = mysql ? "MYSQL" : "local";
+        for (const char* entry : {"Quopiini.txt", "QUOPIINI.TXT", "Datenbk/ZURAVUZA.GDB", "Datenbk/quopiprv.gdb"})
+            QTest::addRow("%s, %s", mode, entry) << QString::fromLatin1(entry) << mysql;
+    }
+}
+
+// Refused before anything is made: the folder stays as it was, the server
+// is not even asked (nothing listens at the address given).
+void TestInstallationFolder::refusesAFolderThatHoldsAnInstallation()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, mysql);
+    QTemporaryDir dir;
+    QTemporaryDir common;
+    writeBytes(dir.filePath(entry), "bisherige Installation");
+    writeBytes(dir.filePath(QStringLiteral("Artikel.lst")), "eigene Fassung");
+    const QMap<QString, QByteArray> before = snapshot(dir.path());
+
+    QString error;
+    const bool ok = mysql ? DbAdmin::createMySqlInstallation(dir.path(), common.path(), nowhere(), testSources(), &error)
+                          : DbAdmin::createLocalInstallation(dir.path(), testSources(), &error);
+    QVERIFY(!ok);
+    QVERIFY2(error.contains(QLatin1String("schon vorhanden")) && error.contains(entry.section(u'/', -1)),
+             qPrintable(error));
+    QCOMPARE(snapshot(dir.path()), before);
+    QVERIFY(snapshot(common.path()).isEmpty());
+}
+
+void TestInstallationFolder::neverReplacesAReportProject()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(QStringLiteral("Artikel.lst")), "eigene Fassung");
+    writeBytes(dir.filePath(QStringLiteral("etikett.LBL")), "eigenes Etikett");
+    writeBytes(dir.filePath(QStringLiteral("Hilfe.rtf")), "eigene Hilfe");
+    QString error;
+    QVERIFY2(DbAdmin::createLocalInstallation(dir.path(), testSources(), &error), qPrintable(error));
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("Artikel.lst"))), QByteArray("eigene Fassung"));
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("etikett.LBL"))), QByteArray("eigenes Etikett"));
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("Hilfe.rtf"))), QByteArray("eigene Hilfe"));
+    // No second spelling beside the user's own: it would be found first.
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Etikett.lbl"))));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Quopiini.txt"))));
+}
+
+void TestInstallationFolder::lineBreakInThePasswordIsRefused_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("LF") << QStringLiteral("geheim\nMYSQL");
+    QTest::newRow("CR") << QStringLiteral("geheim\r");
+    QTest::newRow("CRLF") << QStringLiteral("\r\ngeheim");
+}
+
+void TestInstallationFolder::lineBreakInThePasswordIsRefused()
+{
+    QFETCH(QString, password);
+    QTemporaryDir dir;
+    QTemporaryDir common;
+    const QString folder = dir.filePath(QStringLiteral("mysql"));
+    QString error;
+    QVERIFY(!DbAdmin::createMySqlInstallation(folder, common.path(), nowhere(password), testSources(), &error));
+    QVERIFY2(error.contains(QLatin1String("Zeilenumbruch")), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(snapshot(common.path()).isEmpty());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TERVANI_MYSQL_PASSWORD"), password);
+    environment.insert(QStringLiteral("TERVANI_COMMON_DOCUMENTS"), common.path());
+    const ToolRun run = runTool({folder, QStringLiteral("--schema-dir"), testSources().schemaDir,
+                                 QStringLiteral("--mysql-host"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("--mysql-port"), QStringLiteral("1"),
+                                 QStringLiteral("--mysql-user"), QStringLiteral("lager")},
+                                environment);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.output.contains(QLatin1String("Zeilenumbruch")), qPrintable(run.output));
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+// An installation folder whose entries cannot be added to, with an empty
+// "Datenbk" folder beside the user's own files: the databases are made, then
+// copying the report projects fails halfway through the run.
+void TestInstallationFolder::failedCopyRemovesWhatTheRunCreated()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("vorhanden"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Datenbk")));
+    writeBytes(folder + QStringLiteral("/Artikel.lst"), "eigene Fassung");
+    writeBytes(folder + QStringLiteral("/Notiz.txt"), "bleibt");
+    const QMap<QString, QByteArray> before = snapshot(folder);
+
+    QString error;
+    {
+        ReadOnlyFolder readOnly(folder);
+        if (!readOnly.readOnly())
+            QSKIP("no folder can be made read-only here");
+        QVERIFY(!DbAdmin::createLocalInstallation(folder, testSources(), &error));
+        QVERIFY2(error.contains(QLatin1String("Etikett.lbl")), qPrintable(error));
+    }
+    QCOMPARE(snapshot(folder), before);
+
+    // Writable again, the same run succeeds.
+    QVERIFY2(DbAdmin::createLocalInstallation(folder, testSources(), &error), qPrintable(error));
+    QCOMPARE(queryFile(folder + QStringLiteral("/Datenbk/ZURAVUZA.GDB"), QStringLiteral("SELECT COUNT(*) FROM Stammdaten")),
+             QStringLiteral("1"));
+    QCOMPARE(fileBytes(folder + QStringLiteral("/Artikel.lst")), QByteArray("eigene Fassung"));
+}
+
+// The same halfway failure after the server's database and the private
+// database were made: both go again, and the folders the run made too.
+void TestInstallationFolder::failedMySqlRunCanBeRepeated()
+{
+    TERVANI_MARIADB_SERVER(server);
+    MariaDbServerDatabase zuravuza(server, QString(), QStringLiteral("Zuravuza"));
+    QVERIFY2(zuravuza.isValid(), qPrintable(zuravuza.errorString()));
+    QString error;
+    QVERIFY2(DbAdmin::dropMariaDbDatabase(server.mariaDb(), QStringLiteral("Zuravuza"), &error), qPrintable(error));
+
+    QTemporaryDir dir;
+    QTemporaryDir common;
+    const QString folder = dir.filePath(QStringLiteral("mysql"));
+    QVERIFY(QDir().mkpath(folder));
+    {
+        ReadOnlyFolder readOnly(folder);
+        if (!readOnly.readOnly())
+            QSKIP("no folder can be made read-only here");
+        QVERIFY(!DbAdmin::createMySqlInstallation(folder, common.path(), server.mariaDb(), testSources(), &error));
+        QVERIFY2(error.contains(QLatin1String("Artikel.lst")), qPrintable(error));
+    }
+    QVERIFY(snapshot(folder).isEmpty());
+    QVERIFY(snapshot(common.path()).isEmpty()); // the private database and its folders are gone
+
+    // The server's database went too, or this run would be refused.
+    QVERIFY2(DbAdmin::createMySqlInstallation(folder, common.path(), server.mariaDb(), testSources(), &error),
+             qPrintable(error));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Quopiini.txt")));
+    QVERIFY(QFileInfo::exists(common.filePath(QStringLiteral("Morvel/Datenbk/QUOPIPRV.GDB"))));
 }
 
 TERVANI_TEST_MAIN(TestInstallationFolder)

@@ -38,6 +38,7 @@ private slots:
     void createsDatabaseAndRunsScript();
     void refusesExistingDatabaseAndBadNames();
     void wrongPasswordIsNotShown();
+    void failingScriptLeavesNoDatabase();
     void fixedNameFixtureReplacesLeftover();
     void projectSchemaRuns();
 };
@@ -107,6 +108,20 @@ void TestMariaDbAdmin::wrongPasswordIsNotShown()
     QVERIFY(!DbAdmin::createMariaDbDatabase(wrong, uniqueTestName(QStringLiteral("tervani_test")), testSchema(), &error));
     QVERIFY2(error.contains(QLatin1String("Access denied"), Qt::CaseInsensitive), qPrintable(error));
     QVERIFY2(!error.contains(wrong.password), qPrintable(error));
+}
+
+void TestMariaDbAdmin::failingScriptLeavesNoDatabase()
+{
+    TERVANI_MARIADB_SERVER(server);
+    const QString name = uniqueTestName(QStringLiteral("tervani_half"));
+    QString error;
+    QVERIFY(!DbAdmin::createMariaDbDatabase(server.mariaDb(), name,
+                                            QStringLiteral("CREATE TABLE A (X INT);\nCREATE TABEL B (Y INT);\n"), &error));
+    QVERIFY2(error.contains(QLatin1String("TABEL")), qPrintable(error));
+    // Nothing is left over: the same name can be created at once.
+    QVERIFY2(DbAdmin::createMariaDbDatabase(server.mariaDb(), name, QStringLiteral("CREATE TABLE A (X INT)"), &error),
+             qPrintable(error));
+    QVERIFY2(DbAdmin::dropMariaDbDatabase(server.mariaDb(), name, &error), qPrintable(error));
 }
 
 void TestMariaDbAdmin::fixedNameFixtureReplacesLeftover()

@@ -102,6 +102,8 @@ private slots:
     void lagerortnameAbgelehnt();
     void geaenderterNameMitTrennzeichenAbgelehnt();
     void lagerorttypEinmalNachgetragen();
+    void lagerorttypNichtNachgetragen_data();
+    void lagerorttypNichtNachgetragen();
     void belegterLagerortNichtLoeschbar_data();
     void belegterLagerortNichtLoeschbar();
     void lagerFormularAnzeigen();
@@ -187,6 +189,39 @@ void TestLagerregeln::lagerorttypEinmalNachgetragen() {
     QCOMPARE(wert("SELECT COUNT(*) FROM LAGERORTTYP WHERE LAGERORTTYP = 'Regal'").toInt(), 1);
     speichern("A3", "regal");
     QCOMPARE(wert("SELECT COUNT(*) FROM LAGERORTTYP WHERE LAGERORTTYP = 'regal'").toInt(), 1);
+}
+
+// LAGERORTTYP.LAGERORTTYP holds 20 characters, Lager.LAGERORTTYP 30.
+void TestLagerregeln::lagerorttypNichtNachgetragen_data() {
+    QTest::addColumn<QString>("typ");
+    QTest::newRow("wider than the look-up column") << QString(25, QLatin1Char('T'));
+    QTest::newRow("refused by the database") << QStringLiteral("Verboten");
+}
+
+void TestLagerregeln::lagerorttypNichtNachgetragen() {
+    QFETCH(QString, typ);
+    Db::Table* typen = DataModuleMain->ZTblErfLagerorttyp;
+    typen->close();
+    con().execute("ALTER TABLE LAGERORTTYP ADD CONSTRAINT TEST_VERBOTEN CHECK (LAGERORTTYP <> 'Verboten')");
+    typen->open();
+    const auto speichern = [](const QString& ort, const QString& t) {
+        QVERIFY(lager()->insert());
+        lager()->fieldByName("LAGER").setValue(1);
+        lager()->fieldByName("LAGERORT").setValue(ort);
+        lager()->fieldByName("LAGERORTTYP").setValue(t);
+        QVERIFY(lager()->post());
+    };
+    speichern("A1", typ);
+    // The location is stored with its type; the look-up list stays as it was.
+    QCOMPARE(wert("SELECT LAGERORTTYP FROM Lager WHERE LAGERORT = 'A1'").toString(), typ);
+    QCOMPARE(wert("SELECT COUNT(*) FROM LAGERORTTYP").toInt(), 0);
+    QCOMPARE(typen->state(), Db::State::Browse);
+    QCOMPARE(typen->recordCount(), 0);
+    QCOMPARE(m_fix.dialoge->shown().size(), 0);
+    // The next type is added as usual.
+    speichern("A2", "Regal");
+    QCOMPARE(wert("SELECT LAGERORTTYP FROM LAGERORTTYP").toString(), QString("Regal"));
+    QCOMPARE(typen->state(), Db::State::Browse);
 }
 
 void TestLagerregeln::belegterLagerortNichtLoeschbar_data() {

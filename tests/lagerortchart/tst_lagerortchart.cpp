@@ -3,10 +3,13 @@
 // order, arrows, mapping of a mouse height to a row, clicks on bars).
 #include "TestMain.h"
 
+#include "core/DatenmodulRegelnHilfen.h"
 #include "core/LagerortChart.h"
 #include "core/UtilityGrafik.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPalette>
 #include <QSignalSpy>
 
 namespace {
@@ -42,6 +45,43 @@ private slots:
     void cleanup() {
         UGrafikModellAnmelden(nullptr);
         delete m_modell;
+    }
+
+    // Windows colour values: blue-green-red, or a system colour (top bit set,
+    // COLOR_* index in the low byte) in the palette role that stands for it.
+    void windowsFarben_data() {
+        QTest::addColumn<qint64>("wert");
+        QTest::addColumn<QColor>("farbe");
+        const QPalette pal = QApplication::palette();
+        const auto rolle = [&](QPalette::ColorRole r, QPalette::ColorGroup g = QPalette::Active) {
+            return pal.color(g, r);
+        };
+        QTest::newRow("blue-green-red") << qint64(0xE1FFFF) << QColor(0xFF, 0xFF, 0xE1);
+        QTest::newRow("black") << qint64(0) << QColor(Qt::black);
+        QTest::newRow("chart blue") << qint64(GrafikBlau) << QColor(Qt::blue);
+        QTest::newRow("info background") << qint64(-16777192) << rolle(QPalette::ToolTipBase);
+        QTest::newRow("info background, unsigned") << qint64(0xFF000018) << rolle(QPalette::ToolTipBase);
+        QTest::newRow("info background, older form") << qint64(-2147483624) << rolle(QPalette::ToolTipBase);
+        QTest::newRow("info text") << qint64(-16777193) << rolle(QPalette::ToolTipText);
+        QTest::newRow("window") << qint64(-16777211) << rolle(QPalette::Base);
+        QTest::newRow("window text") << qint64(-16777208) << rolle(QPalette::Text);
+        QTest::newRow("button face") << qint64(-16777201) << rolle(QPalette::Button);
+        QTest::newRow("button text") << qint64(-16777198) << rolle(QPalette::ButtonText);
+        QTest::newRow("highlight") << qint64(-16777203) << rolle(QPalette::Highlight);
+        QTest::newRow("highlight text") << qint64(-16777202) << rolle(QPalette::HighlightedText);
+        QTest::newRow("grey text") << qint64(-16777199) << rolle(QPalette::Text, QPalette::Disabled);
+        QTest::newRow("button shadow") << qint64(-16777200) << rolle(QPalette::Dark);
+        QTest::newRow("3D dark shadow") << qint64(-16777195) << rolle(QPalette::Shadow);
+        QTest::newRow("hot light") << qint64(-16777190) << rolle(QPalette::Link);
+        QTest::newRow("menu bar, the last index") << qint64(-16777186) << rolle(QPalette::Window);
+        QTest::newRow("unassigned index 25") << qint64(-16777191) << QColor();
+        QTest::newRow("index past the table") << qint64(-16777185) << QColor();
+    }
+    void windowsFarben() {
+        QFETCH(qint64, wert);
+        QFETCH(QColor, farbe);
+        QCOMPARE(Regeln::windowsFarbe(wert), farbe);
+        QCOMPARE(UFarbeAusWindows(int(quint32(wert))), farbe); // the chart converts the same way
     }
 
     void farbregel_data() {

@@ -1,6 +1,8 @@
 // The main window: the start shows it with the first article, the wheel
 // rules on the booking quantities, the grid colour rule, the right-click
-// question to store a layout, the manual, and closing stores the history.
+// question to store a layout, the manual, closing stores the history, errors
+// of its handlers reach the general error display, and openers without a
+// window are disabled.
 
 #include "StartedDataModule.h"
 #include "TestMain.h"
@@ -9,12 +11,18 @@
 #include "Programm.h"
 #include "core/DataModMain.h"
 #include "core/Feldpositionen.h"
+#include "core/Replilab.h"
 #include "core/UtilityListen.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "dialogs/TestDialogs.h"
 
 #include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QToolButton>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -112,6 +120,12 @@ private slots:
     void programmendeFragtZuerst();
     void handbuch();
     void memoAnzeige();
+    void ersterArtikelWieNachBlaettern();
+    void doppelklickZeigtArtikelseite();
+    void datenbankfehlerImHandler();
+    void fehlerBeimStartGezeigt();
+    void oeffnerOhneFensterGesperrt();
+    void knoepfeDeutsch();
 
     void cleanup() { TabellenansichtenZurueckgesetzt = false; }
 
@@ -217,6 +231,10 @@ void TestMainwindow::mausrad_data() {
     QTest::newRow("WU ueber Bestand rot") << "WU" << true << "5" << false << true << "6" << true;
     QTest::newRow("WE ohne Bestandspruefung") << "WE" << true << "5" << false << true << "6" << false;
     QTest::newRow("kein Zahlwert") << "WA" << true << "abc" << false << true << "abc" << false;
+    // German numbers have no thousands separators.
+    QTest::newRow("Tausenderpunkt") << "WE" << true << "1.000" << false << true << "1.000" << false;
+    QTest::newRow("Tausenderpunkt mit Komma") << "WE" << true << "12.345,5" << false << false << "12.345,5" << false;
+    QTest::newRow("WE grosse Zahl") << "WE" << true << "12345,5" << false << true << "12346,5" << false;
     QTest::newRow("ohne Fokus") << "WA" << false << "3" << false << true << "3" << false;
     QTest::newRow("Stammdatenseite") << "ST" << true << "3" << false << true << "3" << false;
 }
@@ -414,6 +432,190 @@ void TestMainwindow::memoAnzeige() {
     f.w->DBMemoArtikel->setPlainText(QString());
     QCOMPARE(f.w->PanArtikelMemoLED->palette().color(QPalette::Window), aus);
     DataModuleMain->ZQueryMain->cancel();
+}
+
+// The first article at start looks as it does after scrolling away and back:
+// group and unit in their drop-downs, the memo indicator red.
+void TestMainwindow::ersterArtikelWieNachBlaettern() {
+    Fenster f;
+    QVERIFY2(f.start([] {
+        DataModuleMain->ZConMain->execute(QStringLiteral("INSERT INTO ARTIKELGRUPPEN (GRUPPE) VALUES ('Schrauben')"));
+        DataModuleMain->ZConMain->execute(
+            QStringLiteral("INSERT INTO ARTIKELMENGENEINHEITEN (MENGENEINHEIT) VALUES ('Stück')"));
+        DataModuleMain->ZConMain->execute(
+            QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, GRUPPE, MENGENEINHEIT, MEMO, "
+                           "LAGERBESTAND) VALUES ('A-1', 'Schraube', 'Schrauben', 'Stück', 'Notiz', 0)"));
+        artikelAnlegen(QStringLiteral("B-2"), 0);
+        DataModuleMain->ZTblGruppe->refresh();
+        DataModuleMain->ZTblMengeneinheit->refresh();
+        artikellisteNeuOeffnen();
+    }),
+             qPrintable(f.dm->errorString()));
+    THauptFormular* w = f.w.get();
+    auto ansicht = [w] {
+        return QStringList{w->DBCmbBoxGruppe->currentText(), w->DBCmbBoxMengeneinheiten->currentText(),
+                           w->PanArtikelMemoLED->palette().color(QPalette::Window).name()};
+    };
+    const QStringList beimStart = ansicht();
+    QCOMPARE(beimStart, (QStringList{QStringLiteral("Schrauben"), QStringLiteral("Stück"), QColor(Qt::red).name()}));
+    QVERIFY(w->DBCmbBoxGruppe->items().contains(QStringLiteral("Schrauben")));
+    DataModuleMain->ZQueryMain->next();
+    QCOMPARE(w->DBEditArtikelnr->text(), QStringLiteral("B-2"));
+    QVERIFY(ansicht() != beimStart);
+    DataModuleMain->ZQueryMain->first();
+    QCOMPARE(ansicht(), beimStart);
+}
+
+// A double click on the article list shows the article page with the focus
+// on its first field; no cell editor stays open in the hidden grid.
+void TestMainwindow::doppelklickZeigtArtikelseite() {
+    Fenster f;
+    QVERIFY2(f.startMitArtikel(3), qPrintable(f.dm->errorString()));
+    THauptFormular* w = f.w.get();
+    w->PageCtrlStammdaten->setCurrentWidget(w->TabSheetArtikelliste);
+    QApplication::processEvents();
+    Widgets::TDBGrid* grid = w->DBGridStammdaten;
+    const QPoint zelle = grid->visualRect(grid->gridModel()->index(0, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, zelle);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, zelle);
+    QCOMPARE(w->PageCtrlStammdaten->currentWidget(), w->TabSheetArtikel);
+    for (QWidget* editor : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(!editor->isVisibleTo(grid->viewport()), editor->metaObject()->className());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->DBEditArtikelnr));
+    QCOMPARE(DataModuleMain->ZQueryMain->state(), Db::State::Browse);
+}
+
+// A database error inside a handler, reached through an event and through a
+// plain call, is shown as one error box; the program goes on and the
+// datasets involved are at rest. The table is made to fail before the
+// window exists: a stored row of "Main" cannot be read (its computed column
+// divides by zero) and no row can be written (a check no row passes).
+void TestMainwindow::datenbankfehlerImHandler() {
+    Fenster f;
+    QVERIFY2(f.start([] {
+        artikelAnlegen(QStringLiteral("A-1"), 0);
+        artikellisteNeuOeffnen();
+        Db::Connection* prv = DataModuleMain->ZConPrv;
+        prv->execute(QStringLiteral("INSERT INTO Feldpositionen (TABKZ, FELDNAME, FELDBREITE, FELDPOS) "
+                                    "VALUES ('Main', 'ARTIKELNUMMER', 77, 0)"));
+        prv->executeCommand(QStringLiteral("ALTER TABLE Feldpositionen ADD UNLESBAR COMPUTED BY (1 / (FELDPOS - FELDPOS))"));
+        prv->executeCommand(QStringLiteral("ALTER TABLE Feldpositionen ADD CONSTRAINT FP_NIE CHECK (FELDPOS < 0)"));
+    }),
+             qPrintable(f.dm->errorString()));
+    THauptFormular* w = f.w.get();
+    Db::Connection* prv = DataModuleMain->ZConPrv;
+    auto inRuhe = [&] {
+        QVERIFY(!DataModuleMain->ZQueryVar1->active());
+        QVERIFY(!prv->inTransaction());
+        QCOMPARE(DataModuleMain->ZQueryMain->state(), Db::State::Browse);
+    };
+    // Right click, Yes: the rows cannot be written; the old layout stays.
+    {
+        Dlg::TestDialogs dialoge;
+        dialoge.answer(Dlg::Yes);
+        QTest::mousePress(w->DBGridStammdaten->viewport(), Qt::RightButton);
+        QCOMPARE(dialoge.shown().size(), 2);
+        QCOMPARE(dialoge.shown().last().kind, Dlg::Kind::Error);
+        QVERIFY2(dialoge.shown().last().text.contains(QStringLiteral("FP_NIE"), Qt::CaseInsensitive),
+                 qPrintable(dialoge.shown().last().text));
+        inRuhe();
+        QCOMPARE(spalte(prv, QStringLiteral("SELECT FELDBREITE FROM Feldpositionen WHERE TABKZ = 'Main'")),
+                 QStringList{QStringLiteral("77")});
+    }
+    LayoutMainGeladen = false; // an earlier test may have loaded it in this run
+    // The tab clicked: the layout load fails inside the page change.
+    {
+        Dlg::TestDialogs dialoge;
+        QTabBar* reiter = w->PageCtrlStammdaten->tabBar();
+        QTest::mouseClick(reiter, Qt::LeftButton, {},
+                          reiter->tabRect(w->PageCtrlStammdaten->indexOf(w->TabSheetArtikelliste)).center());
+        QCOMPARE(w->PageCtrlStammdaten->currentWidget(), w->TabSheetArtikelliste);
+        QCOMPARE(dialoge.shown().size(), 1);
+        QCOMPARE(dialoge.shown().first().kind, Dlg::Kind::Error);
+        QVERIFY(!dialoge.shown().first().text.isEmpty());
+        QVERIFY(!LayoutMainGeladen);
+        inRuhe();
+    }
+    // The same page change made by code, outside any event: tried again.
+    {
+        Dlg::TestDialogs dialoge;
+        w->PageCtrlStammdaten->setCurrentWidget(w->TabSheetArtikel);
+        w->PageCtrlStammdaten->setCurrentWidget(w->TabSheetArtikelliste);
+        QCOMPARE(dialoge.shown().size(), 1);
+        QCOMPARE(dialoge.shown().first().kind, Dlg::Kind::Error);
+        inRuhe();
+    }
+    QVERIFY(w->isVisible());
+}
+
+// An error that escapes the main window's creation is shown; the start ends
+// without a window instead of ending the process.
+void TestMainwindow::fehlerBeimStartGezeigt() {
+    TestInstallation installation;
+    QVERIFY2(installation.isValid(), qPrintable(installation.errorString()));
+    const QString alt = QDir::currentPath();
+    QDir::setCurrent(installation.path());
+    Dlg::TestDialogs dialoge;
+    const int rc = UProgrammAusfuehren(*qApp, []() -> QWidget* {
+        throw Db::DatabaseError(QStringLiteral("lock time-out on wait transaction"));
+    });
+    QDir::setCurrent(alt);
+    QCOMPARE(rc, 1);
+    QCOMPARE(dialoge.texts(), QStringList{QStringLiteral("lock time-out on wait transaction")});
+    QCOMPARE(dialoge.shown().first().kind, Dlg::Kind::Error);
+    QVERIFY(!DataModuleMain);
+}
+
+// Every opener of a window or function the program does not have yet is
+// disabled and opens nothing, also through its shortcut; the ones whose
+// windows exist open them.
+void TestMainwindow::oeffnerOhneFensterGesperrt() {
+    Fenster f;
+    QVERIFY2(f.start(), qPrintable(f.dm->errorString()));
+    THauptFormular* w = f.w.get();
+    Dlg::TestDialogs dialoge;
+    for (QToolButton* knopf : {w->SpeedBtnSuchen, w->SpeedBtnSortierung, w->SpeedBtnKunden, w->SpeedBtnLieferanten,
+                               w->SpeedBtnLager, w->SpeedBtnWarenbewegungen, w->SpeedBtnWEListe, w->SpeedBtnWAListe,
+                               w->SpeedBtnBestellwesen}) {
+        QVERIFY2(!knopf->isEnabled(), qPrintable(knopf->objectName()));
+        knopf->click();
+    }
+    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Lagerorte1, w->Suchen1, w->Artikelsortierung1,
+                             w->Einstellungen1, w->SerienChargennr1, w->Stcklistenverwaltung1, w->Datenexport1,
+                             w->DatenimportScanner1, w->Inventur1, w->AlleBestellungen1, w->FaelligeBestellungen1,
+                             w->HeuteLiefertermin1, w->Report1}) {
+        QVERIFY2(!eintrag->isEnabled(), qPrintable(eintrag->objectName()));
+        eintrag->trigger();
+    }
+    QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
+    QApplication::processEvents();
+    QVERIFY(dialoge.shown().isEmpty());
+    QVERIFY(!ReportSteuerungLiLab || !ReportSteuerungLiLab->isVisible());
+
+    // Built windows still open.
+    QString titel;
+    dialoge.answerWindow([&](QDialog& d) {
+        titel = d.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    w->Info1->trigger();
+    QCOMPARE(titel, QStringLiteral("Info über MORVEL Lager 2"));
+    for (QAction* eintrag : {w->Info1, w->ErsteSchritte1, w->Kalender1, w->Handbuch1, w->Beenden1})
+        QVERIFY2(eintrag->isEnabled(), qPrintable(eintrag->objectName()));
+}
+
+// Qt's own texts are German once the application is prepared.
+void TestMainwindow::knoepfeDeutsch() {
+    UAnwendungVorbereiten(*qApp);
+    Dlg::Shown box;
+    box.kind = Dlg::Kind::Confirmation;
+    box.text = QStringLiteral("Frage");
+    box.buttons = Dlg::Yes | Dlg::No | Dlg::Cancel;
+    std::unique_ptr<QMessageBox> mb(Dlg::buildMessageBox(box, nullptr));
+    QCOMPARE(mb->button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+    QCOMPARE(mb->button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
+    QCOMPARE(mb->button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("MORVEL Lager 2"));
 }
 
 TERVANI_TEST_MAIN(TestMainwindow)

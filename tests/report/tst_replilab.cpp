@@ -78,12 +78,15 @@ private slots:
         m_cwd = std::make_unique<WorkingDirectory>(m_inst->path());
         m_main = connect(m_inst->stockDbPath());
         m_prv = connect(m_inst->privateDbPath());
-        m_main->execute(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, GRUPPE) VALUES (?, ?, ?)"),
-                        {QStringLiteral("A1"), QStringLiteral("Schraube"), QStringLiteral("G1")});
-        m_main->execute(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, GRUPPE) VALUES (?, ?, ?)"),
-                        {QStringLiteral("A2"), QStringLiteral("Mutter"), QStringLiteral("G2")});
-        m_main->execute(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, GRUPPE) VALUES (?, ?, ?)"),
-                        {QStringLiteral("A3"), QStringLiteral("Scheibe"), QStringLiteral("G1")});
+        // A1 was created on New Year's Eve, A2 on New Year's Day, A3 has no date;
+        // the minimum stock is 0, NULL and 5.
+        const QString insert = QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, GRUPPE, "
+                                              "ARTIKEL_ANGELEGT, MINDESTBESTAND, LIEFERZEIT) VALUES (?, ?, ?, ?, ?, ?)");
+        m_main->execute(insert, {QStringLiteral("A1"), QStringLiteral("Schraube"), QStringLiteral("G1"),
+                                 QDateTime(QDate(2023, 12, 31), QTime(23, 59)), 0.0, 0});
+        m_main->execute(insert, {QStringLiteral("A2"), QStringLiteral("Mutter"), QStringLiteral("G2"),
+                                 QDateTime(QDate(2024, 1, 1), QTime(0, 0)), QVariant(), QVariant()});
+        m_main->execute(insert, {QStringLiteral("A3"), QStringLiteral("Scheibe"), QStringLiteral("G1"), QVariant(), 5.0, 14});
         m_prv->execute(QStringLiteral("INSERT INTO WB_IMPORTPRV (ARTIKELNUMMER, ZAEHLER) VALUES (?, ?)"), {QStringLiteral("PRIVAT9"), 1});
         m_query = std::make_unique<Db::ReadOnlyQuery>();
         m_detail = std::make_unique<Db::ReadOnlyQuery>();
@@ -236,6 +239,7 @@ private slots:
         QTest::newRow("two columns descending") << "GRUPPE Desc,ARTIKELNUMMER Desc" << QString() << QStringList{"A2", "A3", "A1"};
         QTest::newRow("filter") << QString() << "(ARTIKELNUMMER =  'A2') or (GRUPPE = 'G9')" << QStringList{"A2"};
         QTest::newRow("no rows") << QString() << "GRUPPE = 'G9'" << QStringList{};
+        QTest::newRow("dates as dates") << QString() << "ARTIKEL_ANGELEGT >= '01.01.2024'" << QStringList{"A2"};
     }
     void sortFilterAndEmptyResult()
     {
@@ -243,7 +247,7 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QStringList, order);
         m_form->DruckenEinfach(QStringLiteral("Liste"), QStringLiteral("T.lst"), 0, 0,
-                               sql("SELECT ARTIKELNUMMER, GRUPPE FROM Stammdaten ORDER BY ARTIKELNUMMER"), {}, sort, false,
+                               sql("SELECT ARTIKELNUMMER, GRUPPE, ARTIKEL_ANGELEGT FROM Stammdaten ORDER BY ARTIKELNUMMER"), {}, sort, false,
                                false, filter, 0);
         QCOMPARE(m_out->previews.size(), 1);
         const QString text = printed();
@@ -301,29 +305,150 @@ private slots:
         QVERIFY(m_detail->masterFields().isEmpty());
     }
 
-    void filterExpressions_data()
-    {
-        QTest::addColumn<QString>("expression");
-        QTest::addColumn<QStringList>("matching");
-        QTest::newRow("equal") << "(Artikelnummer =  'A1')" << QStringList{"A1"};
-        QTest::newRow("and/or") << "GRUPPE = 'G1' and not (ARTIKELNUMMER = 'A3') or ARTIKELNUMMER = 'A2'" << QStringList{"A1", "A2"};
-        QTest::newRow("compare") << "ARTIKELNUMMER >= 'A2'" << QStringList{"A2", "A3"};
-        QTest::newRow("quote") << "ARTIKELBEZEICHNUNG1 <> 'O''Neil'" << QStringList{"A1", "A2", "A3"};
-    }
+    // Filters over the fixture's rows as the database returns them (text,
+    // double, integer, timestamp and date columns, NULLs among them). One
+    // table of cases over one installation.
     void filterExpressions()
     {
-        QFETCH(QString, expression);
-        QFETCH(QStringList, matching);
-        m_query->setSql(QStringLiteral("SELECT * FROM Stammdaten ORDER BY ARTIKELNUMMER"));
+        QStringList chain(50000, QStringLiteral("ARTIKELNUMMER = 'X'"));
+        chain << QStringLiteral("ARTIKELNUMMER = 'A3'");
+        const QList<QPair<QString, QStringList>> cases = {
+            {"(Artikelnummer =  'A1')", {"A1"}},
+            {"GRUPPE = 'G1' and not (ARTIKELNUMMER = 'A3') or ARTIKELNUMMER = 'A2'", {"A1", "A2"}},
+            {"ARTIKELNUMMER >= 'A2'", {"A2", "A3"}},
+            {"ARTIKELBEZEICHNUNG1 <> 'O''Neil'", {"A1", "A2", "A3"}},
+            // dates as dates, German or ISO, with or without a time
+            {"ARTIKEL_ANGELEGT >= '01.01.2024'", {"A2"}},
+            {"ARTIKEL_ANGELEGT < '1.1.2024'", {"A1"}},
+            {"ARTIKEL_ANGELEGT > '31.12.2023 12:00'", {"A1", "A2"}},
+            {"ARTIKEL_ANGELEGT = '2024-01-01'", {"A2"}},
+            {"TAG = '31.12.2023'", {"A1"}},
+            {"TAG <= '2024-01-01'", {"A1", "A2"}},
+            {"TAG = 'morgen'", {}},
+            // NULL compares as unknown, and unknown keeps no row
+            {"MINDESTBESTAND = 0", {"A1"}},
+            {"MINDESTBESTAND <> 0", {"A3"}},
+            {"not (MINDESTBESTAND = 0)", {"A3"}},
+            {"MINDESTBESTAND = 0 or ARTIKEL_ANGELEGT IS NULL", {"A1", "A3"}},
+            {"not (MINDESTBESTAND = 1 and GRUPPE = 'G2')", {"A1", "A3"}},
+            {"LIEFERZEIT < 1", {"A1"}},
+            {"MINDESTBESTAND > 4,5", {"A3"}},
+            {"LIEFERZEIT = '14'", {"A3"}},
+            {"MINDESTBESTAND IS NULL", {"A2"}},
+            {"ARTIKEL_ANGELEGT is not null", {"A1", "A2"}},
+            // LIKE: % and _, everything else literally, case-sensitive as on the server
+            {"ARTIKELBEZEICHNUNG1 LIKE 'Sch%'", {"A1", "A3"}},
+            {"ARTIKELBEZEICHNUNG1 like 'M_tter'", {"A2"}},
+            {"ARTIKELBEZEICHNUNG1 LIKE 'Sch.ibe'", {}},
+            {"ARTIKELBEZEICHNUNG1 LIKE 'sch%'", {}},
+            {"ARTIKELBEZEICHNUNG1 NOT LIKE '%e'", {"A2"}},
+            {"LIEFERZEIT NOT LIKE '1%'", {"A1"}},
+            // the deepest nesting allowed, and a long chain that does not nest
+            {QString(100, '(') + "ARTIKELNUMMER = 'A1'" + QString(100, ')'), {"A1"}},
+            {chain.join(QStringLiteral(" or ")), {"A3"}},
+        };
+        m_query->setSql(QStringLiteral("SELECT ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, GRUPPE, ARTIKEL_ANGELEGT, MINDESTBESTAND, "
+                                       "LIEFERZEIT, CAST(ARTIKEL_ANGELEGT AS DATE) AS TAG FROM Stammdaten ORDER BY ARTIKELNUMMER"));
         m_query->open();
-        m_query->setFilter(FilterAusAusdruck(expression));
-        m_query->setFiltered(true);
-        QStringList found;
-        for (m_query->first(); !m_query->eof(); m_query->next()) found << m_query->value(QStringLiteral("ARTIKELNUMMER")).toString();
-        QCOMPARE(found, matching);
+        for (const auto& [expression, matching] : cases) {
+            m_query->setFilter(FilterAusAusdruck(expression));
+            m_query->setFiltered(true);
+            QStringList found;
+            for (m_query->first(); !m_query->eof(); m_query->next()) found << m_query->value(QStringLiteral("ARTIKELNUMMER")).toString();
+            QVERIFY2(found == matching, qPrintable(expression.left(80) + ": " + found.join(',')));
+            m_query->setFiltered(false);
+        }
         m_form->ZROQueryDruckenGrundstellung();
-        for (const char* bad : {"A1", "ARTIKELNUMMER = 'A1", "(GRUPPE = 'G1'", "GRUPPE ~ 'x'", "GRUPPE = 'G1' and"})
-            QVERIFY_THROWS_EXCEPTION(Db::DatabaseError, FilterAusAusdruck(QLatin1String(bad)));
+    }
+
+    // Texts the filter cannot read, among them nesting beyond 100 levels (a
+    // parser recursing once a level overflows the stack long before 15,000).
+    // Through the runner each is an error of the call, which resets as always.
+    void unreadableFilters()
+    {
+        QStringList cases;
+        for (const char* bad : {"A1", "ARTIKELNUMMER = 'A1", "(GRUPPE = 'G1'", "GRUPPE ~ 'x'", "GRUPPE = 'G1' and",
+                                "GRUPPE = NULL", "GRUPPE IS 'G1'", "GRUPPE IS NOT", "GRUPPE NOT = 'G1'", "GRUPPE LIKE 5"})
+            cases << QString::fromLatin1(bad);
+        cases << QString(101, '(') + "GRUPPE = 'G1'" + QString(101, ')');
+        cases << QString(15000, '(') + "GRUPPE = 'G1'" + QString(15000, ')');
+        cases << QString(15000, '(');
+        cases << QStringList(15000, QStringLiteral("not")).join(' ') + " GRUPPE = 'G1'";
+        for (const QString& expression : cases) {
+            const QString name = expression.left(40);
+            try {
+                FilterAusAusdruck(expression);
+                QFAIL(qPrintable("accepted: " + name));
+            } catch (const Db::DatabaseError& e) {
+                QVERIFY2(e.message().startsWith(QStringLiteral("Ungültiger Filterausdruck: ")), qPrintable(e.message()));
+                QVERIFY2(e.message().size() < 300, qPrintable(name));
+            }
+            bool thrown = false;
+            try {
+                m_form->DruckenEinfach(QStringLiteral("X"), QStringLiteral("T.lst"), 0, 0, sql("SELECT * FROM Stammdaten"),
+                                       {}, QString(), false, false, expression, 0);
+            } catch (const Db::DatabaseError&) {
+                thrown = true;
+            }
+            QVERIFY2(thrown, qPrintable(name));
+            QVERIFY(m_out->previews.isEmpty());
+            verifyRestState();
+        }
+    }
+
+    // A named parameter of the SQL without a value is an error of the call:
+    // nothing is printed and the query is at rest. A value given as NULL is a value.
+    void missingParameterIsAnError_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<bool>("withMaster");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("none given") << "ARTIKELNUMMER = :NR" << QStringList{} << false << "NR";
+        QTest::newRow("another name given") << "ARTIKELNUMMER = :NR" << QStringList{"NUMMER"} << false << "NR";
+        QTest::newRow("second of two") << "ARTIKELNUMMER = :NR OR GRUPPE = :GRUPPE" << QStringList{"nr"} << false << "GRUPPE";
+        QTest::newRow("master lacks the field") << "ARTIKELNUMMER = :NR" << QStringList{} << true << "NR";
+        QTest::newRow("given as NULL") << "ARTIKELNUMMER = :NR" << QStringList{"NR"} << false << "";
+        QTest::newRow("from the master") << "GRUPPE = :GRUPPE" << QStringList{} << true << "";
+    }
+    void missingParameterIsAnError()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, given);
+        QFETCH(bool, withMaster);
+        QFETCH(QString, missing);
+        Parameterliste params;
+        for (const QString& name : given) params << qMakePair(name, QVariant());
+        Db::MemDataset master;
+        master.setFieldDefs({fieldDef(QStringLiteral("GRUPPE"), Db::FieldType::String, 30)});
+        master.open();
+        master.append();
+        master.fieldByName(QStringLiteral("GRUPPE")).setValue(QStringLiteral("G2"));
+        master.post();
+        Db::DataSource masterSrc(&master);
+        const QStringList text = sql("SELECT ARTIKELNUMMER, GRUPPE FROM Stammdaten WHERE ") << where;
+        auto call = [&] {
+            if (withMaster)
+                m_form->DruckenEinfachMitDataSource(QStringLiteral("X"), QStringLiteral("T.lst"), 0, 0, text, &params,
+                                                    &masterSrc, QString(), false, false, QString(), 0);
+            else
+                m_form->DruckenEinfach(QStringLiteral("X"), QStringLiteral("T.lst"), 0, 0, text, params, QString(),
+                                       false, false, QString(), 0);
+        };
+        if (missing.isEmpty()) {
+            call();
+            QCOMPARE(m_out->previews.size(), 1);
+        } else {
+            try {
+                call();
+                QFAIL("no error");
+            } catch (const Db::DatabaseError& e) {
+                QVERIFY2(e.message().contains(QLatin1Char('"') + missing + QLatin1Char('"')), qPrintable(e.message()));
+            }
+            QVERIFY(m_out->previews.isEmpty());
+        }
+        QVERIFY(m_dialogs->shown().isEmpty());
+        verifyRestState();
     }
 };
 

@@ -12,6 +12,10 @@
 #include "report/PreviewWindow.h"
 #include "report/Project.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -474,6 +478,185 @@ private slots:
         PreviewWindow preview(doc, QStringLiteral("Vorschau"));
         QCOMPARE(preview.currentPage(), 0);
         QCOMPARE(doc.pageCount(), 1);
+    }
+
+    // A print whose output cannot be written (its folder lies under a file)
+    // fails like a printer: the kit shows its error once and keeps it as
+    // lastError(), whichever way the print was started.
+    void failedPrintShowsTheKitsError_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("data-bound to the printer") << "auto";
+        QTest::newRow("manual job") << "manual";
+        QTest::newRow("event-driven job") << "event";
+        QTest::newRow("Drucken in the preview") << "preview";
+    }
+    void failedPrintShowsTheKitsError()
+    {
+        QFETCH(QString, way);
+        writeFile(m_dir.filePath(QStringLiteral("datei")), "x");
+        m_out.reset();
+        m_out = std::make_unique<FileOutput>(m_dir.filePath(QStringLiteral("datei/out")));
+        m_out->previewPages = 1; // the preview itself writes no file
+        m_out->printInPreview = way == QLatin1String("preview");
+        auto ds = articles(5);
+        Db::DataSource src(ds.get());
+        DbListLabel job;
+        job.DataSource = &src;
+        job.AutoDesignerFile = QStringLiteral("Liste.lst");
+        int result = Ok;
+        if (way == QLatin1String("auto") || way == QLatin1String("preview")) {
+            job.AutoDestination = way == QLatin1String("auto") ? DbListLabel::adPrinter : DbListLabel::adPreview;
+            result = job.AutoPrint(QStringLiteral("Artikel"), {});
+        } else if (way == QLatin1String("manual")) {
+            QCOMPARE(job.LlPrintWithBoxStart(ProjectList, QStringLiteral("Liste.lst"), OptionPrinter, 0, nullptr, {}), int(Ok));
+            QCOMPARE(job.LlPrint(), int(Ok));
+            result = job.LlPrintEnd(0);
+        } else {
+            result = job.Print(0, ProjectList, QStringLiteral("Liste.lst"), false, OptionPrinter, 0, nullptr,
+                               QStringLiteral("Artikel"), false, {});
+        }
+        QCOMPARE(result, way == QLatin1String("preview") ? int(Ok) : int(PrintFailed));
+        QCOMPARE(m_dialogs->shown().size(), 1);
+        QCOMPARE(m_dialogs->shown()[0].kind, Dlg::Kind::Error);
+        QVERIFY2(m_dialogs->shown()[0].text.contains(QStringLiteral("datei")), qPrintable(m_dialogs->shown()[0].text));
+        QCOMPARE(job.lastError(), m_dialogs->shown()[0].text);
+        QVERIFY(m_out->prints.isEmpty());
+        QVERIFY(!job.jobRunning());
+    }
+
+    // The real preview window: its "Drucken" shows the error and hands it on.
+    void previewWindowReportsAFailedPrint()
+    {
+        writeFile(m_dir.filePath(QStringLiteral("datei")), "x");
+        FileOutput failing(m_dir.filePath(QStringLiteral("datei/out")));
+        Document doc;
+        doc.addPage();
+        QString reported;
+        PreviewWindow preview(doc, QStringLiteral("Artikel"), nullptr, [&](const QString& e) { reported = e; });
+        QPushButton* drucken = nullptr;
+        for (QPushButton* b : preview.findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("Drucken")) drucken = b;
+        QVERIFY(drucken);
+        drucken->click();
+        QCOMPARE(m_dialogs->shown().size(), 1);
+        QCOMPARE(m_dialogs->shown()[0].kind, Dlg::Kind::Error);
+        QVERIFY(!reported.isEmpty());
+        QCOMPARE(reported, m_dialogs->shown()[0].text);
+        QVERIFY(failing.prints.isEmpty());
+    }
+
+    // The program's own printer path: no printer and a printer that cannot
+    // start give a text; the printer dialog runs through the dialog layer and
+    // cancelling it is no error.
+    void widgetPrintingReportsPrinterErrors()
+    {
+        Document doc;
+        doc.addPage();
+        doc.addPage();
+        QString error;
+        QPrinter none;
+        none.setPrinterName(QString());
+        QVERIFY(!printPages(none, doc, 1, 2, &error));
+        QCOMPARE(error, QStringLiteral("Es ist kein Drucker eingerichtet"));
+
+        QPrinter file;
+        file.setOutputFileName(m_dir.filePath(QStringLiteral("fehlt/druck.pdf")));
+        QVERIFY(!printPages(file, doc, 1, 2, &error));
+        QVERIFY2(error.contains(QStringLiteral("druck.pdf")), qPrintable(error));
+        file.setOutputFileName(m_dir.filePath(QStringLiteral("druck.pdf")));
+        error.clear();
+        QVERIFY2(printPages(file, doc, 1, 2, &error), qPrintable(error));
+        QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("druck.pdf"))).size() > 0);
+
+        WidgetOutput widgets;
+        PrintSetup setup;
+        setup.destination = Destination::Printer;
+        setup.askPrinter = true;
+        m_dialogs->answerWindow([](QDialog&) { return int(QDialog::Rejected); });
+        error.clear();
+        QCOMPARE(widgets.print(doc, QStringLiteral("T"), setup, nullptr, &error), PrintResult::Cancelled);
+        QVERIFY(error.isEmpty());
+        m_dialogs->answerWindow([&](QDialog& d) {
+            auto* dlg = qobject_cast<QPrintDialog*>(&d);
+            if (!dlg) return int(QDialog::Rejected);
+            dlg->printer()->setOutputFileName(m_dir.filePath(QStringLiteral("fehlt/vorschau.pdf")));
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(widgets.print(doc, QStringLiteral("T"), setup, nullptr, &error), PrintResult::Failed);
+        QVERIFY2(error.contains(QStringLiteral("vorschau.pdf")), qPrintable(error));
+        // Two printer dialogs, no message box: the box is the kit's.
+        QCOMPARE(m_dialogs->shown().size(), 2);
+        QCOMPARE(m_dialogs->shown()[1].kind, Dlg::Kind::Window);
+    }
+
+    // The options dialog: "Bis Seite" at its minimum reads "alle" and means
+    // the last page; a number below "Von Seite" is raised to it.
+    void printOptionsPageRange_data()
+    {
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<QString>("von");
+        QTest::addColumn<QString>("bis");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("preset all, unchanged") << kAllPages << "" << "" << "alle" << 1 << kAllPages;
+        QTest::newRow("minimum is alle") << 5 << "" << "min" << "5" << 1 << kAllPages;
+        QTest::newRow("up to page 3") << kAllPages << "" << "3" << "alle" << 1 << 3;
+        QTest::newRow("below von") << kAllPages << "4" << "2" << "alle" << 4 << 4;
+        QTest::newRow("from 2 to all") << kAllPages << "2" << "min" << "alle" << 2 << kAllPages;
+    }
+    void printOptionsPageRange()
+    {
+        QFETCH(int, preset);
+        QFETCH(QString, von);
+        QFETCH(QString, bis);
+        QFETCH(QString, shown);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QString shownBefore, shownAtMinimum;
+        m_dialogs->answerWindow([&](QDialog& d) {
+            auto* from = d.findChild<QSpinBox*>(QStringLiteral("VonSeite"));
+            auto* to = d.findChild<QSpinBox*>(QStringLiteral("BisSeite"));
+            if (!from || !to) return int(QDialog::Rejected);
+            shownBefore = to->text();
+            if (!von.isEmpty()) from->setValue(von.toInt());
+            if (bis == QLatin1String("min")) to->setValue(to->minimum());
+            else if (!bis.isEmpty()) to->setValue(bis.toInt());
+            if (bis == QLatin1String("min")) shownAtMinimum = to->text();
+            return int(QDialog::Accepted);
+        });
+        PrintSetup setup;
+        setup.lastPage = preset;
+        QVERIFY(WidgetOutput().printOptions(setup, QStringLiteral("Drucke"), nullptr));
+        QCOMPARE(m_dialogs->shown().last().kind, Dlg::Kind::Window);
+        QCOMPARE(shownBefore, shown);
+        if (bis == QLatin1String("min")) QCOMPARE(shownAtMinimum, QStringLiteral("alle"));
+        QCOMPARE(setup.firstPage, first);
+        QCOMPARE(setup.lastPage, last);
+    }
+
+    // "alle" chosen in the real options dialog prints every page of a job.
+    void alleInTheOptionsDialogPrintsEveryPage()
+    {
+        m_out->onPrintOptions = [](PrintSetup& s) { return WidgetOutput().printOptions(s, {}, nullptr); };
+        m_dialogs->answerWindow([](QDialog& d) {
+            auto* to = d.findChild<QSpinBox*>(QStringLiteral("BisSeite"));
+            if (!to) return int(QDialog::Rejected);
+            to->setValue(to->minimum());
+            return int(QDialog::Accepted);
+        });
+        auto ds = articles(300);
+        Db::DataSource src(ds.get());
+        DbListLabel job;
+        job.DataSource = &src;
+        job.AutoDesignerFile = QStringLiteral("Liste.lst");
+        job.AutoDestination = DbListLabel::adPrinter;
+        job.AutoShowPrintOptions = true;
+        QCOMPARE(job.AutoPrint(QStringLiteral("Artikel"), {}), int(Ok));
+        QCOMPARE(m_out->prints.size(), 1);
+        QVERIFY(m_out->prints[0].pageCount >= 3);
+        QVERIFY(m_out->prints[0].pageTexts.last().contains(QStringLiteral("A00300")));
     }
 
     void windows1252CoversItsHighRange()

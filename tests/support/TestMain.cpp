@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "db/FirebirdEngine.h"
+
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -7,6 +9,10 @@ namespace TervaniTest {
 
 void prepareProcess()
 {
+    // The embedded engine as the program configures it.
+    const QString engineError = Db::setUpFirebirdEngine();
+    if (!engineError.isEmpty())
+        qWarning("Firebird: %s", qPrintable(engineError));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("TERVANI_COMMON_DOCUMENTS")) {

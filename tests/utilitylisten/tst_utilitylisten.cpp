@@ -199,10 +199,11 @@ private slots:
         const QString sql = QStringLiteral("SELECT SUCHBEGRIFF FROM Suchbegriffe WHERE SUCHFELD = :P1 ORDER BY REIHENFOLGE");
         QCOMPARE(spalte(prv, sql, {"Kunde"}), (QStringList{"Meier", "Schulz"}));
 
-        // The third term does not fit the column: nothing of the new list is
-        // written and the previous history stays.
+        // The database refuses the third term (a rule of the test): nothing
+        // of the new list is written and the previous history stays.
+        prv->execute("ALTER TABLE Suchbegriffe ADD CONSTRAINT TEST_VERBOTEN CHECK (SUCHBEGRIFF <> 'Verboten')");
         kunde.box->clear();
-        kunde.box->addItems({"Neu1", "Neu2", QString(300, QLatin1Char('x')), "Neu4"});
+        kunde.box->addItems({"Neu1", "Neu2", "Verboten", "Neu4"});
         QVERIFY(!USuchbegriffeSpeichern(QStringLiteral("Kunde")));
         QCOMPARE(spalte(prv, sql, {"Kunde"}), (QStringList{"Meier", "Schulz"}));
         QVERIFY(!prv->inTransaction());
@@ -218,6 +219,30 @@ private slots:
         QVERIFY(USuchbegriffeSpeichern(QStringLiteral("TabSuch")));
         QCOMPARE(spalte(prv, sql, {"TabSuch"}), QStringList());
         QCOMPARE(spalte(prv, sql, {"Kunde"}), (QStringList{"Meier", "Schulz"}));
+    }
+
+    // SUCHBEGRIFF holds 255 characters: a longer term is stored cut to that
+    // width, never split inside a character, and the rest of the list with it.
+    void suchbegriffAufSpaltenbreiteGekuerzt() {
+        const QString lang(300, QLatin1Char('x'));
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString grenze = QString(254, QLatin1Char('y')) + emoji + QStringLiteral("zz");
+        const QString umlaute(255, QChar(u'ä'));
+        AngemeldeteListe main(QStringLiteral("CmbBoxStammdatenSuchbegriff"), {lang, grenze, umlaute, "kurz"});
+        QVERIFY(USuchbegriffeSpeichern(QStringLiteral("Main")));
+        const QStringList erwartet{lang.left(255), QString(254, QLatin1Char('y')) + emoji, umlaute, "kurz"};
+        QCOMPARE(spalte(DataModuleMain->ZConPrv,
+                        "SELECT SUCHBEGRIFF FROM Suchbegriffe WHERE SUCHFELD = :P1 ORDER BY REIHENFOLGE", {"Main"}),
+                 erwartet);
+        AngemeldeteListe neu(QStringLiteral("CmbBoxStammdatenSuchbegriff"));
+        QVERIFY(USuchbegriffeLaden(QStringLiteral("Main")));
+        QCOMPARE(eintraege(*neu.box), erwartet);
+    }
+
+    void sortierteListe() {
+        QStringList typen{"Zwischenlager", "regal", "Überlager", "Boden", "aussen", ""};
+        UListeSortieren(typen);
+        QCOMPARE(typen, (QStringList{"", "aussen", "Boden", "regal", "Überlager", "Zwischenlager"}));
     }
 
     void gruppenUndMengeneinheiten() {

@@ -75,6 +75,10 @@ private slots:
     void routinenInRuheNachFehler_data();
     void routinenInRuheNachFehler();
 
+    void nachschlagewertErgaenzen_data();
+    void nachschlagewertErgaenzen();
+    void abgelehnterPostWirdVerworfen();
+
 private:
     std::unique_ptr<TervaniTest::StartedDataModule> m_dm;
     Db::Connection* main() const { return DataModuleMain->ZConMain; }
@@ -342,6 +346,63 @@ void TestUtilityTabellen::routinenInRuheNachFehler() {
     (privat ? DataModuleMain->ZConPrv : main())->disconnect();
     QVERIFY_THROWS_EXCEPTION(Db::DatabaseError, routine());
     QCOMPARE(nichtInRuhe(qobject_cast<Db::SqlDataset*>(DataModuleMain->datenmenge(datenmenge))), QString());
+}
+
+// ARTIKELMENGENEINHEITEN.MENGENEINHEIT holds 20 characters; the database
+// refuses "Verboten" (a rule of the test).
+void TestUtilityTabellen::nachschlagewertErgaenzen_data() {
+    QTest::addColumn<QStringList>("werte");
+    QTest::addColumn<QStringList>("gespeichert");
+    QTest::addColumn<bool>("fehler");
+    const QString umlaute(20, QChar(u'Ü'));
+    const QString zuBreit = QString(21, QLatin1Char('x'));
+    QTest::newRow("new value") << QStringList{"Stk"} << QStringList{"Stk"} << false;
+    QTest::newRow("same spelling once, other spelling again")
+        << QStringList{"Stk", "Stk", "stk"} << QStringList{"Stk", "stk"} << false;
+    QTest::newRow("width counted in characters") << QStringList{umlaute} << QStringList{umlaute} << false;
+    QTest::newRow("wider than the column, next one added")
+        << QStringList{zuBreit, "Stk"} << QStringList{"Stk"} << false;
+    QTest::newRow("refused by the database, next one added")
+        << QStringList{"Verboten", "Stk"} << QStringList{"Stk"} << true;
+}
+
+void TestUtilityTabellen::nachschlagewertErgaenzen() {
+    QFETCH(QStringList, werte);
+    QFETCH(QStringList, gespeichert);
+    QFETCH(bool, fehler);
+    Db::Table* t = DataModuleMain->ZTblMengeneinheit;
+    t->close();
+    main()->execute(QStringLiteral(
+        "ALTER TABLE ARTIKELMENGENEINHEITEN ADD CONSTRAINT TEST_VERBOTEN CHECK (MENGENEINHEIT <> 'Verboten')"));
+    t->open();
+    bool geworfen = false;
+    for (const QString& w : werte) {
+        try {
+            UNachschlagewertErgaenzen(*t, QStringLiteral("MENGENEINHEIT"), w);
+        } catch (const Db::DatabaseError&) {
+            geworfen = true;
+        }
+        QCOMPARE(t->state(), Db::State::Browse);
+    }
+    QCOMPARE(geworfen, fehler);
+    QStringList zeilenErwartet = gespeichert;
+    zeilenErwartet.sort();
+    QCOMPARE(zeilen(*main(), "SELECT MENGENEINHEIT FROM ARTIKELMENGENEINHEITEN ORDER BY 1"), zeilenErwartet);
+    // The table's own rows show what is stored: no row of a failed insert stays.
+    QCOMPARE(t->recordCount(), gespeichert.size());
+}
+
+void TestUtilityTabellen::abgelehnterPostWirdVerworfen() {
+    Db::Table* t = DataModuleMain->ZTblMengeneinheit;
+    t->BeforePost = [](Db::Dataset&) { Db::abortOperation(); };
+    UNachschlagewertErgaenzen(*t, QStringLiteral("MENGENEINHEIT"), QStringLiteral("Stk"));
+    QCOMPARE(t->state(), Db::State::Browse);
+    QCOMPARE(t->recordCount(), 0);
+    t->BeforePost = nullptr;
+    QVERIFY(t->append());
+    t->fieldByName(QStringLiteral("MENGENEINHEIT")).setValue(QStringLiteral("Kiste"));
+    QVERIFY(UPostenOderAbbrechen(*t));
+    QCOMPARE(zeilen(*main(), "SELECT MENGENEINHEIT FROM ARTIKELMENGENEINHEITEN"), QStringList{"Kiste"});
 }
 
 TERVANI_TEST_MAIN(TestUtilityTabellen)

@@ -14,6 +14,7 @@
 
 #include "ui_BindeTest.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -72,6 +73,15 @@ std::unique_ptr<Db::MemDataset> lagerDaten(int rows, bool lazy = false) {
     }
     ds->first();
     return ds;
+}
+
+// Whether an image holds a fully opaque pixel of that colour.
+bool enthaeltFarbe(const QImage& bild, const QColor& farbe) {
+    const QImage b = bild.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (b.pixel(x, y) == farbe.rgba()) return true;
+    return false;
 }
 
 QStringList titles(const TDBGrid& g) {
@@ -387,6 +397,46 @@ private slots:
         QVERIFY(edit.isReadOnly());
     }
 
+    // Cut and paste leave a read-only edit or memo alone; copy still works.
+    void readOnlyTakesNeitherCutNorPaste() {
+        auto ds = lagerDaten(1);
+        Db::DataSource src(ds.get());
+        TDBEdit edit;
+        edit.setDataSource(&src);
+        edit.setDataField("BEZ");
+        TDBMemo memo;
+        memo.setDataSource(&src);
+        memo.setDataField("ARTIKELNUMMER");
+        edit.setReadOnly(true);
+        memo.setReadOnly(true);
+        QClipboard* ablage = QApplication::clipboard();
+        ablage->setText("Ablage");
+
+        edit.selectAll();
+        edit.cut();
+        edit.paste();
+        memo.selectAll();
+        memo.cut();
+        memo.paste();
+        QCOMPARE(edit.text(), QStringLiteral("Artikel 0"));
+        QCOMPARE(memo.toPlainText(), QStringLiteral("A000"));
+        QCOMPARE(ds->state(), Db::State::Browse);
+        QCOMPARE(ablage->text(), QStringLiteral("Ablage"));
+        edit.copy();
+        QCOMPARE(ablage->text(), QStringLiteral("Artikel 0"));
+
+        // Writable again: cut empties the edit and writes the field.
+        edit.setReadOnly(false);
+        edit.selectAll();
+        edit.cut();
+        QCOMPARE(edit.text(), QString());
+        QCOMPARE(ds->state(), Db::State::Edit);
+        QCOMPARE(ds->fieldByName("BEZ").asString(), QString());
+        edit.paste();
+        QCOMPARE(ds->fieldByName("BEZ").asString(), QStringLiteral("Artikel 0"));
+        ds->cancel();
+    }
+
     void checkBoxValues() {
         auto ds = lagerDaten(3); // GESPERRT: NULL, 'J', NULL
         Db::DataSource src(ds.get());
@@ -593,6 +643,34 @@ private slots:
         nav.setDataSource(&src);
         QVERIFY(!nav.button(TDBNavigator::Insert)->isEnabled());
         QVERIFY(!nav.button(TDBNavigator::Delete)->isEnabled());
+    }
+
+    // The symbols are painted by the program: each button shows its own,
+    // drawn in the button text colour, greyed while the button is disabled.
+    void navigatorSymbolsArePainted() {
+        auto ds = lagerDaten(4);
+        Db::DataSource src(ds.get());
+        TDBNavigator nav;
+        nav.setDataSource(&src);
+        nav.resize(250, 25);
+        const QPalette pal = QGuiApplication::palette();
+        QList<QImage> bilder;
+        for (int i = 0; i < TDBNavigator::kButtonCount; ++i) {
+            const QIcon icon = nav.button(TDBNavigator::Button(i))->icon();
+            QVERIFY2(!icon.isNull(), qPrintable(QString::number(i)));
+            const QImage normal = icon.pixmap(QSize(16, 16), QIcon::Normal).toImage();
+            const QImage grau = icon.pixmap(QSize(16, 16), QIcon::Disabled).toImage();
+            QVERIFY2(enthaeltFarbe(normal, pal.color(QPalette::Active, QPalette::ButtonText)), qPrintable(QString::number(i)));
+            QVERIFY2(enthaeltFarbe(grau, pal.color(QPalette::Disabled, QPalette::ButtonText)), qPrintable(QString::number(i)));
+            QCOMPARE(normal.pixelColor(0, 0).alpha(), 0); // the button's face shows around the symbol
+            for (const QImage& anderes : bilder) QVERIFY(anderes != normal);
+            bilder << normal;
+        }
+        // Painted into the widget as well: the first button (disabled on the
+        // first row) shows its grey symbol.
+        const QImage bild = nav.grab().toImage();
+        const QRect erster = nav.button(TDBNavigator::First)->geometry();
+        QVERIFY(enthaeltFarbe(bild.copy(erster), pal.color(QPalette::Disabled, QPalette::ButtonText)));
     }
 
     // --- Designer forms --------------------------------------------------------------

@@ -6,8 +6,12 @@
 //       "MYSQL" installation: stock database "Zuravuza" on the server; the
 //       password comes from the environment variable TERVANI_MYSQL_PASSWORD,
 //       never from the command line, where every user of the machine sees it.
+//
+// A folder that already holds a start-up file or databases is refused; report
+// projects already there are kept; a failed run removes what it created.
 
 #include "Installation.h"
+#include "db/FirebirdEngine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,6 +45,9 @@ int report(bool ok, const QString& folder, const QString& error)
 
 int main(int argc, char* argv[])
 {
+    // Databases are created by the embedded engine as the program runs it.
+    if (const QString engineError = Db::setUpFirebirdEngine(); !engineError.isEmpty())
+        QTextStream(stderr) << "tervani-install: Firebird: " << engineError << Qt::endl;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tervani-install"));
 

@@ -7,6 +7,7 @@
 // e.g. TabSheetWareneingang or TabSheetArtikelliste). Messages the start
 // would show are answered automatically and printed to stderr.
 
+#include "db/FirebirdEngine.h"
 #include "Installation.h"
 #include "Main.h"
 #include "Programm.h"
@@ -41,6 +42,8 @@ void seiteZeigen(QWidget* fenster, const QString& name) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (const QString engineError = Db::setUpFirebirdEngine(); !engineError.isEmpty())
+        QTextStream(stderr) << "tervani-screenshot: Firebird: " << engineError << Qt::endl;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir ordner;
     // A private common documents folder: no start-up file of the user's own.
