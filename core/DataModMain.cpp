@@ -152,6 +152,9 @@ QList<Deklaration> deklarationen() {
     };
 }
 
+// Keyless tables that hold exactly one row: a save matches only the columns it writes.
+const char* const EinzeiligeTabellen[] = {"ZTblSystem", "ZTblSystemPrv"};
+
 const char* const BasisReihenfolge[] = {
     "ZQueryMain",         "ZTblSystem",   "ZTblSystemPrv", "ZTblGruppe",           "ZTblMengeneinheit",
     "ZTblErfLagerorttyp", "ZTblLagerorte", "ZQueryLager",   "ZQueryLieferanten",    "ZQueryZugLieferanten",
@@ -203,6 +206,8 @@ void TDataModuleMain::datenmengenAnlegen() {
             m_sources.insert(QLatin1String(d.datenquelle), src);
         }
     }
+    for (const char* n : EinzeiligeTabellen)
+        qobject_cast<Db::Table*>(m_datasets.value(QLatin1String(n)))->setOneRowTable(true);
     // Master links once every data source exists.
     for (const Deklaration& d : deklarationen()) {
         if (!d.master) continue;

@@ -18,6 +18,7 @@ constexpr FieldType Memo = FieldType::Memo;
 
 constexpr int Pflicht = 1;   // a value is required
 constexpr int Versteckt = 2; // not shown in grids by default
+constexpr int Stempel = 4;   // set by the save itself: written, never matched against another save
 
 FieldDef F(const char* name, FieldType typ, int groesse, const char* beschriftung, int merkmale,
            const char* format = nullptr, int breite = 0) {
@@ -30,6 +31,7 @@ FieldDef F(const char* name, FieldType typ, int groesse, const char* beschriftun
     d.displayWidth = breite;
     if (format) d.displayFormat = QLatin1String(format);
     d.visible = !(merkmale & Versteckt);
+    d.stamp = merkmale & Stempel;
     return d;
 }
 
@@ -71,7 +73,7 @@ Deklarationen alleDeklarationen() {
             F("ARTIKELNR_LIEFERANT", Text, 30, "Lieferanten-Artikelnummer", 0),
             F("MINDESTBESTELLMENGE", Zahl, 0, "Mindestbestellmenge", 0),
             F("ARTIKEL_ANGELEGT", DatumZeit, 0, "Artikel angelegt am", 0),
-            F("ARTIKEL_GEAENDERT", DatumZeit, 0, "Artikel geändert am", 0),
+            F("ARTIKEL_GEAENDERT", DatumZeit, 0, "Artikel geändert am", Stempel),
             F("FREIFELD1", Text, 30, "Freifeld1", Versteckt),
             F("FREIFELD2", Text, 30, "Freifeld2", Versteckt),
             F("FREIFELD3", Text, 30, "Freifeld3", Versteckt),
@@ -499,7 +501,7 @@ Deklarationen alleDeklarationen() {
             F("FREIFELD3", Text, 30, "Freifeld3", 0),
             F("FREIFELD4", Text, 30, "Freifeld4", 0),
             F("ARTIKEL_ANGELEGT", DatumZeit, 0, "Artikel angelegt am", 0),
-            F("ARTIKEL_GEAENDERT", DatumZeit, 0, "Artikel geändert am", 0),
+            F("ARTIKEL_GEAENDERT", DatumZeit, 0, "Artikel geändert am", Stempel),
         }},
         {"ZROQueryLagerortZugArtikel", {
             F("ARTIKELNUMMER", Text, 30, "Artikelnummer", Pflicht),
@@ -614,7 +616,7 @@ Deklarationen alleDeklarationen() {
             F("KOMP_BEMERKUNG3", Text, 30, "Bemerkung3", 0),
             F("KOMP_BEMERKUNG4", Text, 30, "Bemerkung4", 0),
             F("DATUM", DatumZeit, 0, "Erstellt", 0),
-            F("AENDERUNGSDATUM", DatumZeit, 0, "Geändert", 0),
+            F("AENDERUNGSDATUM", DatumZeit, 0, "Geändert", Stempel),
             F("AD_USER", Text, 50, nullptr, Versteckt),
             F("AD_APLATZ", Text, 50, nullptr, Versteckt),
         }},

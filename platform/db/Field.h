@@ -24,6 +24,9 @@ struct FieldDef {
     int displayWidth = 0;
     QString displayFormat;
     bool visible = true;
+    // Set by the save itself (a change date): written with the row but never
+    // matched, so two saves on one day do not refuse each other.
+    bool stamp = false;
 };
 
 class Field {
@@ -46,6 +49,7 @@ public:
     void setVisible(bool v);
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool r) { m_readOnly = r; }
+    bool stamp() const { return m_def.stamp; }
     // Position among the dataset's fields; setting it moves the field.
     int index() const;
     void setIndex(int position);

@@ -6,6 +6,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <cmath>
+
 namespace Db {
 namespace {
 
@@ -38,6 +40,39 @@ FieldType typeOf(const QSqlField& f, bool firebird) {
     default: return FieldType::Unknown;
     }
 }
+
+// Firebird's blob type and MariaDB's blob/text types (TINY, MEDIUM, LONG, plain).
+constexpr int kFirebirdBlob = 520;
+constexpr int kMySqlTinyBlob = 249;
+constexpr int kMySqlBlob = 252;
+
+bool largeObject(const QSqlField& f, bool firebird) {
+    if (f.metaType().id() == QMetaType::QByteArray) return true;
+    if (firebird) return (f.typeID() & ~1) == kFirebirdBlob;
+    return f.typeID() >= kMySqlTinyBlob && f.typeID() <= kMySqlBlob;
+}
+
+// A double read from the server and bound again is the same number on both
+// servers; the narrow band only absorbs a conversion on the way (a value that
+// went through text), far below any difference a user enters.
+constexpr double kFloatMatchBand = 1e-12;
+
+// "NAME IS NULL", or a comparison with the original value bound.
+QString matchCondition(const QString& name, FieldType type, const QVariant& original, QVariantList& binds) {
+    if (original.isNull()) return name + QStringLiteral(" IS NULL");
+    if (type == FieldType::Float) {
+        const double v = original.toDouble();
+        const double band = std::abs(v) * kFloatMatchBand;
+        if (std::isfinite(v - band) && std::isfinite(v + band)) {
+            binds << QVariant(v - band) << QVariant(v + band);
+            return name + QStringLiteral(" BETWEEN ? AND ?");
+        }
+    }
+    binds << original;
+    return name + QStringLiteral(" = ?");
+}
+
+const char* const kChangedMeanwhile = "Der Datensatz wurde inzwischen von einem anderen Benutzer geändert oder gelöscht";
 
 QString placeholders(int n) {
     QStringList q;
@@ -144,6 +179,7 @@ void SqlDataset::doOpen() {
     const QSqlRecord rec = m_query->record();
     QVector<FieldDef> cols;
     m_columnTypes.clear();
+    m_largeObject = QVector<bool>(rec.count(), false);
     QSet<QString> names;
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
@@ -155,6 +191,7 @@ void SqlDataset::doOpen() {
         d.type = typeOf(f, c.isFirebird());
         // Both servers report character columns in bytes of UTF-8 (four per character).
         d.size = d.type == FieldType::String ? int(f.length()) / 4 : 0;
+        m_largeObject[i] = largeObject(f, c.isFirebird());
         cols << d;
     }
     setupFields(cols);
@@ -234,28 +271,44 @@ QStringList SqlDataset::keyFields() const {
     return key;
 }
 
-QString SqlDataset::whereFor(const QVector<QVariant>& original, QVariantList& binds, const QString& table) {
+bool SqlDataset::matchable(const Field* f) const {
+    if (f->stamp() || f->dataType() == FieldType::Memo || f->dataType() == FieldType::Blob) return false;
+    return !m_largeObject.value(f->column(), false);
+}
+
+QString SqlDataset::keyCondition(const QStringList& key, const QVector<QVariant>& original, QVariantList& binds) const {
     QStringList parts;
-    const QStringList key = keyFields();
-    if (!key.isEmpty()) {
-        for (const QString& k : key) {
-            Field* f = findField(k);
-            const QVariant& v = original[f->column()];
-            if (v.isNull()) parts << k + QStringLiteral(" IS NULL");
-            else { parts << k + QStringLiteral(" = ?"); binds << v; }
-        }
-        return parts.join(QStringLiteral(" AND "));
+    for (const QString& k : key) {
+        const QVariant& v = original[findField(k)->column()];
+        if (v.isNull()) parts << k + QStringLiteral(" IS NULL");
+        else { parts << k + QStringLiteral(" = ?"); binds << v; }
     }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString SqlDataset::allOriginalsCondition(const QVector<QVariant>& original, QVariantList& binds, const QString& table) {
     // Without a key the row is the one that still holds every original value.
     const QSet<QString> cols = con().tableColumns(table);
+    QStringList parts;
     for (int i = 0; i < fieldCount(); ++i) {
         Field* f = field(i);
         const QString name = f->fieldName().toUpper();
-        if (!cols.contains(name) || findField(name) != f) continue;
-        if (f->dataType() == FieldType::Memo || f->dataType() == FieldType::Blob) continue;
-        const QVariant& v = original[f->column()];
-        if (v.isNull()) parts << name + QStringLiteral(" IS NULL");
-        else { parts << name + QStringLiteral(" = ?"); binds << v; }
+        if (!cols.contains(name) || findField(name) != f || !matchable(f)) continue;
+        parts << matchCondition(name, f->dataType(), original[f->column()], binds);
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString SqlDataset::updateCondition(const QVector<QVariant>& original, const QVector<Field*>& written,
+                                    QVariantList& binds, const QString& table) {
+    const QStringList key = keyFields();
+    if (key.isEmpty() && !m_oneRowTable) return allOriginalsCondition(original, binds, table);
+    QStringList parts;
+    if (!key.isEmpty()) parts << keyCondition(key, original, binds);
+    for (Field* f : written) {
+        const QString name = f->fieldName().toUpper();
+        if (matchable(f) && !key.contains(name))
+            parts << matchCondition(name, f->dataType(), original[f->column()], binds);
     }
     return parts.join(QStringLiteral(" AND "));
 }
@@ -292,32 +345,36 @@ void SqlDataset::doUpdate(const QVector<QVariant>& original, const QVector<QVari
     const QSet<QString> cols = con().tableColumns(table);
     QStringList sets;
     QVariantList binds;
+    QVector<Field*> written;
     for (int i = 0; i < fieldCount(); ++i) {
         Field* f = field(i);
         const QString name = f->fieldName().toUpper();
         if (!changed[f->column()] || !cols.contains(name) || findField(name) != f) continue;
         sets << name + QStringLiteral(" = ?");
         binds << values[f->column()];
+        written << f;
     }
     if (sets.isEmpty()) return;
-    const QString where = whereFor(original, binds, table);
-    if (where.isEmpty()) throw DatabaseError(QStringLiteral("Der Datensatz kann nicht eindeutig bestimmt werden"));
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where);
+    const QString where = updateCondition(original, written, binds, table);
+    // Only the one row of a keyless one-row table may be written without a condition.
+    if (where.isEmpty() && !(m_oneRowTable && keyFields().isEmpty()))
+        throw DatabaseError(QStringLiteral("Der Datensatz kann nicht eindeutig bestimmt werden"));
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", ")));
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     sql += oneRowOnly();
-    const int n = con().execute(sql, binds);
-    if (n == 0)
-        throw DatabaseError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer geändert oder gelöscht"));
+    if (con().execute(sql, binds) == 0) throw DatabaseError(QString::fromUtf8(kChangedMeanwhile));
 }
 
 void SqlDataset::doDelete(const QVector<QVariant>& original) {
     const QString table = updateTable();
     if (!SqlText::isIdentifier(table)) throw DatabaseError(QStringLiteral("Keine Tabelle zum Löschen"));
     QVariantList binds;
-    const QString where = whereFor(original, binds, table);
+    const QStringList key = keyFields();
+    const QString where =
+        key.isEmpty() ? allOriginalsCondition(original, binds, table) : keyCondition(key, original, binds);
     if (where.isEmpty()) throw DatabaseError(QStringLiteral("Der Datensatz kann nicht eindeutig bestimmt werden"));
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where) + oneRowOnly();
-    if (con().execute(sql, binds) == 0)
-        throw DatabaseError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer geändert oder gelöscht"));
+    if (con().execute(sql, binds) == 0) throw DatabaseError(QString::fromUtf8(kChangedMeanwhile));
 }
 
 // --- Query --------------------------------------------------------------------

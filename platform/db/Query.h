@@ -1,8 +1,15 @@
 #pragma once
 // Datasets over SQL: Query (SQL text with named parameters ":P1"),
-// ReadOnlyQuery, and Table (all rows of one table). Posting writes only the
-// changed columns of the update table, found by its primary key or, for a
-// table without one, by all original values.
+// ReadOnlyQuery, and Table (all rows of one table).
+//
+// Posting writes only the columns the user changed. The row is found by the
+// table's primary key and must still hold the original values of those
+// columns, so a save never writes back a value another workstation changed
+// meanwhile: changes to different columns of one row merge, the same column
+// changed twice refuses the later save. A keyless one-row table (the settings
+// row) is matched on those original values alone; any other keyless table
+// finds its row by all original values, one row at most. Stamp columns and
+// large objects (memos) are never matched.
 
 #include "Connection.h"
 #include "Dataset.h"
@@ -24,6 +31,11 @@ public:
     // The table that posts write to; by default the first table after FROM.
     void setUpdateTable(const QString& table) { m_updateTable = table; }
     QString updateTable() const;
+
+    // The update table holds exactly one row and has no key (the settings
+    // tables): a post matches only the original values of the columns it writes.
+    void setOneRowTable(bool on) { m_oneRowTable = on; }
+    bool oneRowTable() const { return m_oneRowTable; }
 
     bool refreshRecord() override;
     void finishTransactionCursor() override;
@@ -51,7 +63,11 @@ protected:
     void bindAndExec(QSqlQuery& q, const QStringList& names, const QVariantList& keyValues = {});
     QString oneRowOnly() const;
     QVector<QVariant> readRow(QSqlQuery& q) const;
-    QString whereFor(const QVector<QVariant>& original, QVariantList& binds, const QString& table);
+    QString keyCondition(const QStringList& key, const QVector<QVariant>& original, QVariantList& binds) const;
+    QString allOriginalsCondition(const QVector<QVariant>& original, QVariantList& binds, const QString& table);
+    QString updateCondition(const QVector<QVariant>& original, const QVector<Field*>& written, QVariantList& binds,
+                            const QString& table);
+    bool matchable(const Field* f) const;
 
     Connection* m_con = nullptr;
     QString m_updateTable;
@@ -60,6 +76,8 @@ protected:
     bool m_hasMore = false;
     bool m_cursorInTransaction = false;
     QVector<FieldType> m_columnTypes;
+    QVector<bool> m_largeObject; // per column: a blob or long text, never matched
+    bool m_oneRowTable = false;
 };
 
 class Query : public SqlDataset {

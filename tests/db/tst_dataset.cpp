@@ -12,6 +12,8 @@
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace Db;
@@ -22,10 +24,29 @@ QString schema(bool mysql) {
     const QString memo = mysql ? QStringLiteral("LONGTEXT") : QStringLiteral("BLOB SUB_TYPE TEXT");
     return QStringLiteral(
                "CREATE TABLE ART (ARTIKELNUMMER VARCHAR(30) NOT NULL PRIMARY KEY, BEZ VARCHAR(50), "
-               "MENGE DOUBLE PRECISION, GRUPPE VARCHAR(30), DATUM DATE, KLEIN SMALLINT, NOTIZ %1);\n"
+               "MENGE DOUBLE PRECISION, GRUPPE VARCHAR(30), DATUM DATE, KLEIN SMALLINT, NOTIZ %1, GEAENDERT %2);\n"
                "CREATE TABLE ORTE (ARTIKELNUMMER VARCHAR(30), LAGER INTEGER, LAGERORT VARCHAR(50), "
-               "BESTAND DOUBLE PRECISION);\n")
-        .arg(memo);
+               "BESTAND DOUBLE PRECISION);\n"
+               "CREATE TABLE KONF (ZAEHLER DOUBLE PRECISION, NUMMER2 DOUBLE PRECISION, TITEL VARCHAR(30), "
+               "FARBE INTEGER, HINWEIS %1);\n")
+        .arg(memo, mysql ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP"));
+}
+
+const QString ChangedMeanwhile =
+    QString::fromUtf8("Der Datensatz wurde inzwischen von einem anderen Benutzer geändert oder gelöscht");
+
+void setValues(Dataset& ds, const QVariantMap& values) {
+    for (auto it = values.cbegin(); it != values.cend(); ++it) ds.fieldByName(it.key()).setValue(it.value());
+}
+
+// The message of a refused post, or empty when it went through.
+QString postError(Dataset& ds) {
+    try {
+        ds.post();
+    } catch (const DatabaseError& e) {
+        return e.message();
+    }
+    return {};
 }
 
 QStringList articleNumbers(Dataset& ds) {
@@ -74,6 +95,27 @@ protected:
         q->setSql(sql);
         return q;
     }
+    // An article list with its change date declared as a stamp, as the program declares it.
+    std::unique_ptr<Query> articles(Connection* c) {
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER", c);
+        FieldDef stamp;
+        stamp.name = "GEAENDERT";
+        stamp.stamp = true;
+        q->setFieldDefs({stamp});
+        return q;
+    }
+    void verifyStored(const QString& table, const QString& where, const QVariantMap& expected) {
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const QVariant v = scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(it.key(), table, where));
+            const QVariant& e = it.value();
+            const QString what = it.key() + QStringLiteral(": ") + v.toString();
+            if (e.isNull()) QVERIFY2(v.isNull(), qPrintable(what));
+            else if (e.typeId() == QMetaType::Double) QCOMPARE(v.toDouble(), e.toDouble());
+            else if (e.typeId() == QMetaType::QDate) QCOMPARE(v.toDate(), e.toDate());
+            else if (e.typeId() == QMetaType::QDateTime) QCOMPARE(v.toDateTime(), e.toDateTime());
+            else QCOMPARE(v.toString(), e.toString());
+        }
+    }
 
 private slots:
     void initTestCase() {
@@ -107,6 +149,8 @@ private slots:
         b->execute(ort, {"A2", 1, "R1", 3.0});
         b->execute(ort, {"A4", 1, "R9", 2.0});
         b->execute(ort, {"A4", 1, "R9", 2.0});
+        b->execute("DELETE FROM KONF");
+        b->execute("INSERT INTO KONF (ZAEHLER, NUMMER2, TITEL, FARBE, HINWEIS) VALUES (41, 7, 'alt', NULL, 'x')");
     }
 
     void cleanupTestCase() {
@@ -366,6 +410,164 @@ private slots:
         t.fieldByName("BESTAND").setValue(1.0);
         QVERIFY_THROWS_EXCEPTION(DatabaseError, t.post());
         QCOMPARE(scalar("SELECT BESTAND FROM ORTE WHERE ARTIKELNUMMER = 'A2'").toDouble(), 42.0);
+    }
+
+    // Two workstations edit one article from the same read: B saves first
+    // through its own dataset, then A. A post matches the key and the
+    // original values of the columns it writes; stamps and memos never.
+    void concurrentSavesOfOneRow_data() {
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<QVariantMap>("other"); // saved first, on the other workstation
+        QTest::addColumn<QVariantMap>("mine");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QVariantMap>("after"); // the stored row afterwards
+        const QDateTime today = QDate::currentDate().startOfDay();
+        const QDate d1(2026, 5, 1), d2(2026, 6, 1);
+        QTest::newRow("different columns merge")
+            << "A1" << QVariantMap{{"GRUPPE", "Stahl"}} << QVariantMap{{"BEZ", "Schraube M5"}, {"MENGE", 2.0}} << true
+            << QVariantMap{{"BEZ", "Schraube M5"}, {"GRUPPE", "Stahl"}, {"MENGE", 2.0}};
+        QTest::newRow("same text column refused")
+            << "A1" << QVariantMap{{"BEZ", "von B"}} << QVariantMap{{"BEZ", "von A"}, {"GRUPPE", "Kupfer"}} << false
+            << QVariantMap{{"BEZ", "von B"}, {"GRUPPE", "Eisen"}};
+        QTest::newRow("same float column refused")
+            << "A4" << QVariantMap{{"MENGE", 8.0}} << QVariantMap{{"MENGE", 9.0}} << false
+            << QVariantMap{{"MENGE", 8.0}};
+        QTest::newRow("float off by a rounding step matches")
+            << "A4" << QVariantMap{{"MENGE", std::nextafter(7.25, 8.0)}} << QVariantMap{{"MENGE", 9.0}} << true
+            << QVariantMap{{"MENGE", 9.0}};
+        QTest::newRow("column cleared by the other refused")
+            << "A2" << QVariantMap{{"GRUPPE", QVariant()}} << QVariantMap{{"GRUPPE", "Messing"}} << false
+            << QVariantMap{{"GRUPPE", QVariant()}};
+        QTest::newRow("empty original filled by the other refused")
+            << "A3" << QVariantMap{{"DATUM", d1}} << QVariantMap{{"DATUM", d2}} << false << QVariantMap{{"DATUM", d1}};
+        QTest::newRow("empty original still empty")
+            << "A3" << QVariantMap{{"BEZ", "von B"}} << QVariantMap{{"DATUM", d2}} << true
+            << QVariantMap{{"DATUM", d2}, {"BEZ", "von B"}};
+        QTest::newRow("stamp set by both on the same day")
+            << "A1" << QVariantMap{{"GRUPPE", "Stahl"}, {"GEAENDERT", today}}
+            << QVariantMap{{"BEZ", "von A"}, {"GEAENDERT", today}} << true
+            << QVariantMap{{"BEZ", "von A"}, {"GRUPPE", "Stahl"}, {"GEAENDERT", today}};
+        QTest::newRow("memo changed by both")
+            << "A1" << QVariantMap{{"NOTIZ", "von B"}} << QVariantMap{{"NOTIZ", "von A"}} << true
+            << QVariantMap{{"NOTIZ", "von A"}};
+        QTest::newRow("same value typed again is not written")
+            << "A1" << QVariantMap{{"BEZ", "von B"}} << QVariantMap{{"BEZ", "Schraube"}, {"KLEIN", 9}} << true
+            << QVariantMap{{"BEZ", "von B"}, {"KLEIN", 9}};
+    }
+
+    void concurrentSavesOfOneRow() {
+        QFETCH(QString, article);
+        QFETCH(QVariantMap, other);
+        QFETCH(QVariantMap, mine);
+        QFETCH(bool, stored);
+        QFETCH(QVariantMap, after);
+        auto here = articles(a.get());
+        QVERIFY(here->open());
+        QVERIFY(here->locate("ARTIKELNUMMER", article));
+        const QVariant originalBez = here->value("BEZ");
+
+        auto there = articles(b.get());
+        QVERIFY(there->open());
+        QVERIFY(there->locate("ARTIKELNUMMER", article));
+        QVERIFY(there->edit());
+        setValues(*there, other);
+        QVERIFY(there->post());
+
+        QVERIFY(here->edit());
+        setValues(*here, mine);
+        const QString error = postError(*here);
+        const QString where = QStringLiteral("ARTIKELNUMMER = '%1'").arg(article);
+        verifyStored("ART", where, after);
+        if (QTest::currentTestFailed()) return;
+        if (stored) {
+            QCOMPARE(error, QString());
+            QCOMPARE(here->state(), State::Browse);
+            return;
+        }
+        // Refused as a whole: the row stays in edit, so the user can cancel.
+        QCOMPARE(error, ChangedMeanwhile);
+        QCOMPARE(here->state(), State::Edit);
+        QVERIFY(here->cancel());
+        QCOMPARE(here->value("BEZ"), originalBez);
+        QVERIFY(!a->inTransaction());
+    }
+
+    // Floating point originals match after every round trip: read from the
+    // server, and written by this dataset and edited again without a re-read.
+    void floatOriginalsMatch() {
+        const double values[] = {0.1 + 0.2, 1.0 / 3.0, -98765.4321, 1e-7, 123456789012.345, 5e-324,
+                                 std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+        for (double v : values) {
+            b->execute("UPDATE ART SET MENGE = ? WHERE ARTIKELNUMMER = 'A1'", {v});
+            auto q = articles(a.get());
+            QVERIFY(q->open());
+            QVERIFY(q->edit());
+            q->fieldByName("MENGE").setValue(v / 7.0);
+            QCOMPARE(postError(*q), QString());
+            QVERIFY(q->edit());
+            q->fieldByName("MENGE").setValue(v);
+            QCOMPARE(postError(*q), QString());
+            QCOMPARE(scalar("SELECT MENGE FROM ART WHERE ARTIKELNUMMER = 'A1'").toDouble(), v);
+        }
+    }
+
+    // The settings row: no key, one row. Workstation B books (raises a
+    // counter in the database); A then saves what the user changed.
+    void keylessOneRowTable_data() {
+        QTest::addColumn<bool>("oneRow");
+        QTest::addColumn<QString>("booking"); // the other workstation's statement, if any
+        QTest::addColumn<QVariantMap>("mine");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QVariantMap>("after");
+        const QString booking = "UPDATE KONF SET ZAEHLER = ZAEHLER + 1 WHERE ZAEHLER IS NOT NULL";
+        QTest::newRow("setting saved, booked counter intact")
+            << true << booking << QVariantMap{{"TITEL", "neu"}} << true
+            << QVariantMap{{"ZAEHLER", 42.0}, {"TITEL", "neu"}};
+        QTest::newRow("empty original matched")
+            << true << booking << QVariantMap{{"FARBE", 3}} << true << QVariantMap{{"ZAEHLER", 42.0}, {"FARBE", 3}};
+        QTest::newRow("shown counter set again is not written back")
+            << true << booking << QVariantMap{{"ZAEHLER", 41.0}, {"TITEL", "neu"}} << true
+            << QVariantMap{{"ZAEHLER", 42.0}, {"TITEL", "neu"}};
+        QTest::newRow("counter typed by the user")
+            << true << QString() << QVariantMap{{"ZAEHLER", 100.0}} << true << QVariantMap{{"ZAEHLER", 100.0}};
+        QTest::newRow("counter typed while booked elsewhere refused")
+            << true << booking << QVariantMap{{"ZAEHLER", 100.0}, {"TITEL", "neu"}} << false
+            << QVariantMap{{"ZAEHLER", 42.0}, {"TITEL", "alt"}};
+        QTest::newRow("another counter booked")
+            << true << "UPDATE KONF SET NUMMER2 = NUMMER2 + 1" << QVariantMap{{"ZAEHLER", 50.0}} << true
+            << QVariantMap{{"ZAEHLER", 50.0}, {"NUMMER2", 8.0}};
+        QTest::newRow("memo alone needs no condition")
+            << true << "UPDATE KONF SET HINWEIS = 'von B', ZAEHLER = 42" << QVariantMap{{"HINWEIS", "von A"}} << true
+            << QVariantMap{{"HINWEIS", "von A"}, {"ZAEHLER", 42.0}};
+        QTest::newRow("without the mark all originals are matched")
+            << false << booking << QVariantMap{{"TITEL", "neu"}} << false
+            << QVariantMap{{"ZAEHLER", 42.0}, {"TITEL", "alt"}};
+    }
+
+    void keylessOneRowTable() {
+        QFETCH(bool, oneRow);
+        QFETCH(QString, booking);
+        QFETCH(QVariantMap, mine);
+        QFETCH(bool, stored);
+        QFETCH(QVariantMap, after);
+        Table t;
+        t.setConnection(a.get());
+        t.setTableName("KONF");
+        t.setOneRowTable(oneRow);
+        QVERIFY(t.open());
+        if (!booking.isEmpty()) {
+            b->startTransaction();
+            b->execute(booking);
+            b->commit();
+        }
+        QVERIFY(t.edit());
+        setValues(t, mine);
+        QCOMPARE(postError(t), stored ? QString() : ChangedMeanwhile);
+        verifyStored("KONF", "1 = 1", after);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(count("SELECT COUNT(*) FROM KONF"), 1);
+        QCOMPARE(t.state(), stored ? State::Browse : State::Edit);
+        QVERIFY(t.cancel());
     }
 
     void transactionsNestByCount() {
