@@ -56,17 +56,6 @@ void backendZeilen() {
 
 } // namespace
 
-// The server of a backend row, or skip (CI: fail) when the test run has none.
-#define SERVER_DER_ZEILE(backend, access)                                    \
-    TervaniTest::ServerAccess access;                                        \
-    if (backend == Backend::FirebirdServer) {                                \
-        TERVANI_FIREBIRD_SERVER(fb_);                                        \
-        access = fb_;                                                        \
-    } else if (backend == Backend::MariaDb) {                                \
-        TERVANI_MARIADB_SERVER(my_);                                         \
-        access = my_;                                                        \
-    }
-
 class TestNummernvergabe : public QObject {
     Q_OBJECT
 private slots:
@@ -133,7 +122,7 @@ void TestNummernvergabe::vergebeneNummernWerdenUebersprungen() {
 // While a refusal box is open, another workstation draws a number at once.
 void TestNummernvergabe::ablehnungHaeltKeineSperre() {
     QFETCH(Backend, backend);
-    SERVER_DER_ZEILE(backend, server);
+    TERVANI_SERVER_FOR(backend, server);
     TervaniTest::StartedDataModule dm(backend, server);
     QVERIFY2(dm.isValid(), qPrintable(dm.errorString()));
     Dlg::ScriptedDialogs dialoge;
@@ -190,7 +179,7 @@ void TestNummernvergabe::zweiArbeitsplaetzeGleichzeitig_data() {
 // succeeds, and the numbers are distinct and without gaps.
 void TestNummernvergabe::zweiArbeitsplaetzeGleichzeitig() {
     QFETCH(Backend, backend);
-    SERVER_DER_ZEILE(backend, server);
+    TERVANI_SERVER_FOR(backend, server);
     TervaniTest::StartedDataModule dm(backend, server);
     QVERIFY2(dm.isValid(), qPrintable(dm.errorString()));
     zaehlerSetzen(0);

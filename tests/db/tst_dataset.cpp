@@ -1,6 +1,7 @@
 // The dataset layer against real databases: embedded Firebird always, the
 // Firebird server and MariaDB when the test run has started them.
 #include "TestMain.h"
+#include "ZweiArbeitsplaetzeTest.h"
 #include "TestServers.h"
 
 #include "db/Connection.h"
@@ -63,21 +64,13 @@ QStringList articleNumbers(Dataset& ds) {
 
 // One run of the layer tests over one kind of database. Subclasses say how
 // the two connections (two workstations) reach their database.
-class DatasetTest : public QObject {
+class DatasetTest : public TervaniTest::ZweiArbeitsplaetzeTest {
     Q_OBJECT
 public:
-    explicit DatasetTest(const QString& kind) : m_kind(kind) {}
+    using ZweiArbeitsplaetzeTest::ZweiArbeitsplaetzeTest;
 
 protected:
-    // Sets m_ready; may QSKIP (no server) or QFAIL (server required but missing).
-    virtual void setUpDatabase() = 0;
-    bool m_ready = false;
-    bool m_skipped = false;
-    virtual void configure(Connection& c) = 0;
-    bool mysql() const { return m_kind == QLatin1String("mariadb"); }
-
-    QString m_kind;
-    std::unique_ptr<Connection> a, b;
+    QString schema(bool mariaDb) const override { return ::schema(mariaDb); }
 
     int count(const QString& sql) {
         QSqlQuery q(b->database_());
@@ -118,22 +111,6 @@ protected:
     }
 
 private slots:
-    void initTestCase() {
-        m_skipped = true; // cleared by setUpDatabase unless a server macro skipped
-        setUpDatabase();
-        if (m_skipped && !QTest::currentTestFailed()) QSKIP("no server for this run");
-        if (!m_ready) {
-            if (!QTest::currentTestFailed()) QFAIL("database could not be set up");
-            return;
-        }
-        a = std::make_unique<Connection>();
-        b = std::make_unique<Connection>();
-        configure(*a);
-        configure(*b);
-        a->connect();
-        b->connect();
-    }
-
     void init() {
         b->execute("DELETE FROM ORTE");
         b->execute("DELETE FROM ART");
@@ -151,11 +128,6 @@ private slots:
         b->execute(ort, {"A4", 1, "R9", 2.0});
         b->execute("DELETE FROM KONF");
         b->execute("INSERT INTO KONF (ZAEHLER, NUMMER2, TITEL, FARBE, HINWEIS) VALUES (41, 7, 'alt', NULL, 'x')");
-    }
-
-    void cleanupTestCase() {
-        a.reset();
-        b.reset();
     }
 
     void openReadsInPortionsAndNavigates() {
@@ -844,84 +816,19 @@ private slots:
 class EmbeddedFirebirdTest : public DatasetTest {
     Q_OBJECT
 public:
-    EmbeddedFirebirdTest() : DatasetTest("firebird") {}
-
-protected:
-    QTemporaryDir dir;
-    void setUpDatabase() override {
-        m_skipped = false;
-        QString error;
-        const QString path = dir.filePath("TEST.GDB");
-        QVERIFY2(DbAdmin::createFirebirdDatabase(path, DbAdmin::firebirdUser(), DbAdmin::firebirdPassword(), &error),
-                 qPrintable(error));
-        {
-            QSqlDatabase db = DbAdmin::addFirebirdConnection("schema", path, DbAdmin::firebirdUser(),
-                                                              DbAdmin::firebirdPassword());
-            QVERIFY(db.open());
-            QVERIFY2(DbAdmin::runSqlScript(db, schema(false), &error), qPrintable(error));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("schema");
-        m_ready = true;
-    }
-    void configure(Connection& c) override {
-        c.protocol = "firebird-2.1";
-        c.database = dir.filePath("TEST.GDB");
-        c.user = DbAdmin::firebirdUser();
-        c.password = DbAdmin::firebirdPassword();
-    }
+    EmbeddedFirebirdTest() : DatasetTest("firebird", TervaniTest::Backend::Lokal) {}
 };
 
 class ServerFirebirdTest : public DatasetTest {
     Q_OBJECT
 public:
-    ServerFirebirdTest() : DatasetTest("firebird-server") {}
-
-protected:
-    std::unique_ptr<TervaniTest::FirebirdServerDatabase> db;
-    TervaniTest::ServerAccess access;
-    void setUpDatabase() override {
-        TERVANI_FIREBIRD_SERVER(fb);
-        m_skipped = false;
-        access = fb;
-        db = std::make_unique<TervaniTest::FirebirdServerDatabase>(fb, schema(false));
-        QVERIFY2(db->isValid(), qPrintable(db->errorString()));
-        m_ready = true;
-    }
-    void configure(Connection& c) override {
-        c.protocol = "firebird-2.1";
-        c.hostName = access.host;
-        c.port = access.port;
-        c.database = db->filePath();
-        c.user = access.user;
-        c.password = access.password;
-    }
+    ServerFirebirdTest() : DatasetTest("firebird-server", TervaniTest::Backend::FirebirdServer) {}
 };
 
 class MariaDbTest : public DatasetTest {
     Q_OBJECT
 public:
-    MariaDbTest() : DatasetTest("mariadb") {}
-
-protected:
-    std::unique_ptr<TervaniTest::MariaDbServerDatabase> db;
-    TervaniTest::ServerAccess access;
-    void setUpDatabase() override {
-        TERVANI_MARIADB_SERVER(my);
-        m_skipped = false;
-        access = my;
-        db = std::make_unique<TervaniTest::MariaDbServerDatabase>(my, schema(true));
-        QVERIFY2(db->isValid(), qPrintable(db->errorString()));
-        m_ready = true;
-    }
-    void configure(Connection& c) override {
-        c.protocol = "mysql-5";
-        c.hostName = access.host;
-        c.port = access.port;
-        c.database = db->name();
-        c.user = access.user;
-        c.password = access.password;
-    }
+    MariaDbTest() : DatasetTest("mariadb", TervaniTest::Backend::MariaDb) {}
 };
 
 int main(int argc, char* argv[]) {

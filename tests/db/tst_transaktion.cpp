@@ -3,6 +3,7 @@
 // and MariaDB; the data types through the layer's Firebird driver; the
 // connect timeout.
 #include "TestMain.h"
+#include "ZweiArbeitsplaetzeTest.h"
 #include "TestServers.h"
 
 #include "db/Connection.h"
@@ -69,20 +70,13 @@ private:
 
 } // namespace
 
-class TransaktionTest : public QObject {
+class TransaktionTest : public TervaniTest::ZweiArbeitsplaetzeTest {
     Q_OBJECT
 public:
-    explicit TransaktionTest(const QString& kind) : m_kind(kind) {}
+    using ZweiArbeitsplaetzeTest::ZweiArbeitsplaetzeTest;
 
 protected:
-    virtual void setUpDatabase() = 0;
-    virtual void configure(Connection& c) = 0;
-    bool mysql() const { return m_kind == QLatin1String("mariadb"); }
-
-    bool m_ready = false;
-    bool m_skipped = false;
-    QString m_kind;
-    std::unique_ptr<Connection> a, b;
+    QString schema(bool mariaDb) const override { return ::schema(mariaDb); }
 
     static QVariant scalar(Connection& c, const QString& sql) {
         ReadOnlyQuery q;
@@ -102,33 +96,12 @@ protected:
     }
 
 private slots:
-    void initTestCase() {
-        m_skipped = true;
-        setUpDatabase();
-        if (m_skipped && !QTest::currentTestFailed()) QSKIP("no server for this run");
-        if (!m_ready) {
-            if (!QTest::currentTestFailed()) QFAIL("database could not be set up");
-            return;
-        }
-        a = std::make_unique<Connection>();
-        b = std::make_unique<Connection>();
-        configure(*a);
-        configure(*b);
-        a->connect();
-        b->connect();
-    }
-
     void init() {
         while (a->inTransaction()) a->rollback();
         while (b->inTransaction()) b->rollback();
         b->execute("DELETE FROM KONTO");
         b->execute("INSERT INTO KONTO (NR, WERT) VALUES (1, 1)");
         b->execute("INSERT INTO KONTO (NR, WERT) VALUES (2, 1)");
-    }
-
-    void cleanupTestCase() {
-        a.reset();
-        b.reset();
     }
 
     void readingInsideATransactionIsReadCommitted() {
@@ -450,80 +423,19 @@ private slots:
 class EmbeddedFirebirdTest : public TransaktionTest {
     Q_OBJECT
 public:
-    EmbeddedFirebirdTest() : TransaktionTest("firebird") {}
-
-protected:
-    QTemporaryDir dir;
-    void setUpDatabase() override {
-        m_skipped = false;
-        QString error;
-        QVERIFY2(DbAdmin::createFirebirdDatabase(dir.filePath("TEST.GDB"), DbAdmin::firebirdUser(),
-                                                  DbAdmin::firebirdPassword(), &error),
-                 qPrintable(error));
-        Connection c;
-        configure(c);
-        c.connect();
-        c.executeCommand(schema(false));
-        m_ready = true;
-    }
-    void configure(Connection& c) override {
-        c.protocol = "firebird-2.1";
-        c.database = dir.filePath("TEST.GDB");
-        c.user = DbAdmin::firebirdUser();
-        c.password = DbAdmin::firebirdPassword();
-    }
+    EmbeddedFirebirdTest() : TransaktionTest("firebird", TervaniTest::Backend::Lokal) {}
 };
 
 class ServerFirebirdTest : public TransaktionTest {
     Q_OBJECT
 public:
-    ServerFirebirdTest() : TransaktionTest("firebird-server") {}
-
-protected:
-    std::unique_ptr<TervaniTest::FirebirdServerDatabase> db;
-    TervaniTest::ServerAccess access;
-    void setUpDatabase() override {
-        TERVANI_FIREBIRD_SERVER(fb);
-        m_skipped = false;
-        access = fb;
-        db = std::make_unique<TervaniTest::FirebirdServerDatabase>(fb, schema(false));
-        QVERIFY2(db->isValid(), qPrintable(db->errorString()));
-        m_ready = true;
-    }
-    void configure(Connection& c) override {
-        c.protocol = "firebird-2.1";
-        c.hostName = access.host;
-        c.port = access.port;
-        c.database = db->filePath();
-        c.user = access.user;
-        c.password = access.password;
-    }
+    ServerFirebirdTest() : TransaktionTest("firebird-server", TervaniTest::Backend::FirebirdServer) {}
 };
 
 class MariaDbTest : public TransaktionTest {
     Q_OBJECT
 public:
-    MariaDbTest() : TransaktionTest("mariadb") {}
-
-protected:
-    std::unique_ptr<TervaniTest::MariaDbServerDatabase> db;
-    TervaniTest::ServerAccess access;
-    void setUpDatabase() override {
-        TERVANI_MARIADB_SERVER(my);
-        m_skipped = false;
-        access = my;
-        db = std::make_unique<TervaniTest::MariaDbServerDatabase>(my, schema(true));
-        QVERIFY2(db->isValid(), qPrintable(db->errorString()));
-        m_ready = true;
-    }
-    void configure(Connection& c) override {
-        c.protocol = "mysql-5";
-        c.hostName = access.host;
-        c.port = access.port;
-        c.database = db->name();
-        c.user = access.user;
-        c.password = access.password;
-    }
+    MariaDbTest() : TransaktionTest("mariadb", TervaniTest::Backend::MariaDb) {}
 };
 
 // Connecting and the password, without a database.

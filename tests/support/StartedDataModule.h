@@ -15,6 +15,7 @@
 //   TervaniTest::StartedDataModule dm(TervaniTest::Backend::FirebirdServer, fb);
 
 #include "TestInstallation.h"
+#include "TestDatenbank.h"
 #include "TestServers.h"
 #include "core/DataModMain.h"
 #include "db/Query.h"
@@ -27,8 +28,6 @@
 #include <optional>
 
 namespace TervaniTest {
-
-enum class Backend { Lokal, FirebirdServer, MariaDb };
 
 class ScopedEnv {
 public:
