@@ -19,16 +19,16 @@ namespace {
 
 enum class Db { Stock, Private };
 
-struct TableSpec {
+struct ErwarteteTabelle {
     const char* name;
     Db db;
     const char* primaryKey;  // comma-separated columns, empty for none
 };
 
-// Every table of subsystems 1 to 3, the database it lives in and its key.
-const QList<TableSpec>& expectedTables()
+// Every table of the stock and private databases, the database it lives in and its key.
+const QList<ErwarteteTabelle>& expectedTables()
 {
-    static const QList<TableSpec> tables = {
+    static const QList<ErwarteteTabelle> tables = {
         {"STAMMDATEN", Db::Stock, "ARTIKELNUMMER"},
         {"LAGER", Db::Stock, "LAGER,LAGERORT"},
         {"LIEFERANTEN", Db::Stock, "LIEFERANTENNUMMER"},
@@ -90,7 +90,7 @@ QVariantList texts(int count, const QString& stem)
     return list;
 }
 
-struct SpecStatement {
+struct ProgrammAnweisung {
     const char* name;
     Db db;
     QString sql;
@@ -101,23 +101,23 @@ struct SpecStatement {
 
 // The program's own statements, in an order in which each finds the rows
 // the ones before it wrote.
-QList<SpecStatement> specStatements()
+QList<ProgrammAnweisung> programmAnweisungen()
 {
     const QVariantList bem10 = texts(10, QStringLiteral("Bemerkung"));
     const QVariantList bem4 = bem10.mid(0, 4);
-    QList<SpecStatement> s;
-    s << SpecStatement{"Lager anlegen", Db::Stock,
+    QList<ProgrammAnweisung> s;
+    s << ProgrammAnweisung{"Lager anlegen", Db::Stock,
                        QStringLiteral("INSERT INTO Lager (LAGER, LAGERORT, DATUM, GESPERRT) VALUES (:P1, :P2, :P3, :P4)"),
                        p({1, kLagerort, kDatum, QStringLiteral("N")}), 1, false};
-    s << SpecStatement{"Lagerort des Artikels anlegen", Db::Stock,
+    s << ProgrammAnweisung{"Lagerort des Artikels anlegen", Db::Stock,
                        QStringLiteral("INSERT INTO Lagerorte (ARTIKELNUMMER, LAGER, LAGERORT, LAGERORTBESTAND, EINGANGSDATUM) "
                                       "VALUES (:P1, :P2, :P3, :P4, :P5)"),
                        p({kArtikel, 1, kLagerort, 10.0, kDatum}), 1, false};
-    s << SpecStatement{"Lagerortbestand nach Wareneingang", Db::Stock,
+    s << ProgrammAnweisung{"Lagerortbestand nach Wareneingang", Db::Stock,
                        QStringLiteral("UPDATE Lagerorte SET LAGERORTBESTAND = :P4, EINGANGSDATUM = :P5 , VORLETZTES_EINGANGSDATUM = NULL "
                                       "WHERE (ARTIKELNUMMER = :P1) and (LAGER = :P2) and (LAGERORT = :P3)"),
                        p({kArtikel, 1, kLagerort, 12.0, kDatum}), 1, false};
-    s << SpecStatement{"Wareneingang ins Journal", Db::Stock,
+    s << ProgrammAnweisung{"Wareneingang ins Journal", Db::Stock,
                        QStringLiteral("INSERT INTO Eingang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, PALETTEN, LAGER, LAGERORT, "
                                       "AKTGESAMTLAGERBESTAND, SACHBEARBEITER, BEMERKUNG, BEMERKUNG2, BEMERKUNG3, BEMERKUNG4, BEMERKUNG5, "
                                       "BEMERKUNG6, BEMERKUNG7, BEMERKUNG8, BEMERKUNG9, BEMERKUNG10, KUNDENNUMMER, AUFTRAGSNUMMER, PREIS, "
@@ -126,7 +126,7 @@ QList<SpecStatement> specStatements()
                        p(QVariantList{kArtikel, kDatum, kUhrzeit, 2.0, 0, 1, kLagerort, 12.0, QStringLiteral("Meier")} + bem10
                          + QVariantList{QString(), QStringLiteral("1"), 0.0, 1, kLieferant}),
                        1, false};
-    s << SpecStatement{"Seriennummer beim Wareneingang", Db::Stock,
+    s << ProgrammAnweisung{"Seriennummer beim Wareneingang", Db::Stock,
                        QStringLiteral("INSERT INTO Seriennummern (ARTIKELNUMMER, SERIENCHARGENNUMMER, EINGANGSDATUM, E_UHRZEIT, MENGE, LAGER, "
                                       "LAGERORT, HALTBARKEITSDATUM, E_BEMERKUNG1, E_BEMERKUNG2, E_BEMERKUNG3, E_BEMERKUNG4, E_BEMERKUNG5,"
                                       "E_BEMERKUNG6, E_BEMERKUNG7, E_BEMERKUNG8, E_BEMERKUNG9, E_BEMERKUNG10) VALUES (:P1, :P2, :P3, :P4, "
@@ -134,25 +134,25 @@ QList<SpecStatement> specStatements()
                        p(QVariantList{kArtikel, QStringLiteral("SN-1"), kDatum, kUhrzeit, 1.0, 1, kLagerort,
                                       QStringLiteral("31.12.2025")} + bem10),
                        1, false};
-    s << SpecStatement{"Seriennummer vorhanden", Db::Stock,
+    s << ProgrammAnweisung{"Seriennummer vorhanden", Db::Stock,
                        QStringLiteral("SELECT Count(Artikelnummer) AS Anzahl FROM Seriennummern WHERE (:P1 = Artikelnummer) and "
                                       "(:P2 = Serienchargennummer)"),
                        p({kArtikel, QStringLiteral("SN-1")}), 1, false};
-    s << SpecStatement{"Inventur als Warenausgang", Db::Stock,
+    s << ProgrammAnweisung{"Inventur als Warenausgang", Db::Stock,
                        QStringLiteral("INSERT INTO Ausgang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, PALETTEN, LAGER, LAGERORT, "
                                       "AKTGESAMTLAGERBESTAND, SACHBEARBEITER, BEMERKUNG, BEMERKUNG2, BEMERKUNG3, BEMERKUNG4) VALUES (:P1, "
                                       ":P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13)"),
                        p({kArtikel, kDatum, kUhrzeit, 1.0, 0, nullInt(), QString(), 11.0, QStringLiteral("Meier"),
                           QStringLiteral("Inventur"), QString(), QString(), QString()}),
                        1, false};
-    s << SpecStatement{"Warenumbuchung ins Journal", Db::Stock,
+    s << ProgrammAnweisung{"Warenumbuchung ins Journal", Db::Stock,
                        QStringLiteral("INSERT INTO Umbuch (ARTIKELNUMMER, UMBUCHDATUM, UHRZEIT, MENGE, AUSGANGSLAGER, AUSGANGSLAGERORT, "
                                       "EINGANGSLAGER, EINGANGSLAGERORT, SACHBEARBEITER, BEMERKUNG, BEMERKUNG2, BEMERKUNG3, BEMERKUNG4, "
                                       "AUFTRAGSNUMMER) VALUES (:P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13, :P14)"),
                        p(QVariantList{kArtikel, kDatum, kUhrzeit, 1.0, 1, kLagerort, 2, QStringLiteral("B-01"),
                                       QStringLiteral("Meier")} + bem4 + QVariantList{QString()}),
                        1, false};
-    s << SpecStatement{"Buchungsvorlage speichern", Db::Stock,
+    s << ProgrammAnweisung{"Buchungsvorlage speichern", Db::Stock,
                        QStringLiteral("INSERT INTO Quikbuch (ARTIKELNUMMER, LFD_NUMMER, EINGANG_AUSGANG_UMBUCH, MENGE, EINGANGSLAGER, "
                                       "EINGANGSLAGERORT, SACHBEARBEITER, BEMERKUNG, BEMERKUNG2, BEMERKUNG3, BEMERKUNG4, BEMERKUNG5, "
                                       "BEMERKUNG6, BEMERKUNG7, BEMERKUNG8, BEMERKUNG9, BEMERKUNG10, ANLAGEDATUM) VALUES (:P1, :P2, :P3, "
@@ -160,10 +160,10 @@ QList<SpecStatement> specStatements()
                        p(QVariantList{kArtikel, 1, QStringLiteral("E"), 2.0, 1, kLagerort, QStringLiteral("Meier")} + bem10
                          + QVariantList{kDatum}),
                        1, false};
-    s << SpecStatement{"Lieferant in den Pool", Db::Stock,
+    s << ProgrammAnweisung{"Lieferant in den Pool", Db::Stock,
                        QStringLiteral("INSERT INTO ZugLiefer (ARTIKELNUMMER, LIEFERANTENNUMMER, NAME1) VALUES (:P1, :P2, :P3)"),
                        p({kArtikel, 1, kLieferant}), 1, false};
-    s << SpecStatement{"Stücklistenkomponente kopieren", Db::Stock,
+    s << ProgrammAnweisung{"Stücklistenkomponente kopieren", Db::Stock,
                        QStringLiteral("INSERT INTO Stckliste (FERTIGTEIL_ARTNUMMER, KOMP_ARTNUMMER, KOMP_ARTBEZEICHNUNG1, "
                                       "KOMP_ARTBEZEICHNUNG2, KOMP_ARTBEZEICHNUNG3, KOMP_GRUPPE, KOMP_MENGE, KOMP_LAGER, KOMP_LAGERORT, "
                                       "KOMP_BEMERKUNG1, KOMP_BEMERKUNG2, KOMP_BEMERKUNG3, KOMP_BEMERKUNG4,DATUM, AENDERUNGSDATUM, AD_USER, "
@@ -173,26 +173,26 @@ QList<SpecStatement> specStatements()
                                       QStringLiteral("Kleinteile"), 4.0, 1, kLagerort} + bem4
                          + QVariantList{kDatum, kDatum, QString(), QString()}),
                        1, false};
-    s << SpecStatement{"Inventurliste füllen", Db::Stock,
+    s << ProgrammAnweisung{"Inventurliste füllen", Db::Stock,
                        QStringLiteral("INSERT INTO Inventur (SOLLBESTAND, ISTBESTAND, ARTIKELNUMMER, LAGER, LAGERORT, ARTIKELBEZEICHNUNG1, "
                                       "ARTIKELBEZEICHNUNG2, ARTIKELBEZEICHNUNG3) VALUES (:P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8)"),
                        p({12.0, 12.0, kArtikel, 1, kLagerort, QStringLiteral("Fertigteil"), QString(), QString()}), 1, false};
-    s << SpecStatement{"Bemerkung merken", Db::Stock,
+    s << ProgrammAnweisung{"Bemerkung merken", Db::Stock,
                        QStringLiteral("INSERT INTO WE_BEMERKUNGEN (WELCHES_FELD, BEMERKUNG) VALUES(:P1, :P2)"),
                        p({QStringLiteral("B2"), QStringLiteral("Palette beschädigt")}), 1, false};
-    s << SpecStatement{"Bestelldaten buchen", Db::Stock,
+    s << ProgrammAnweisung{"Bestelldaten buchen", Db::Stock,
                        QStringLiteral("UPDATE Stammdaten SET Bestelldatum = :P2, BestellMenge = :P3 WHERE Artikelnummer = :P1"),
                        p({kArtikel, kDatum, 1.0}), 1, false};
-    s << SpecStatement{"Wareneingänge des Artikels", Db::Stock,
+    s << ProgrammAnweisung{"Wareneingänge des Artikels", Db::Stock,
                        QStringLiteral("SELECT * FROM Eingang WHERE Artikelnummer = :Artikelnummer ORDER BY Lieferdatum Descending, "
                                       "Uhrzeit Descending"),
                        {{QStringLiteral(":Artikelnummer"), kArtikel}}, 1, true};
-    s << SpecStatement{"Journal der Wareneingänge", Db::Stock,
+    s << ProgrammAnweisung{"Journal der Wareneingänge", Db::Stock,
                        QStringLiteral("SELECT * FROM Eingang Join Stammdaten ON Eingang.Artikelnummer = Stammdaten.Artikelnummer WHERE "
                                       "Eingang.Artikelnummer = :Artikelnummer ORDER BY Eingang.Artikelnummer, Eingang.Lieferdatum, "
                                       "Eingang.Uhrzeit"),
                        {{QStringLiteral(":Artikelnummer"), kArtikel}}, 1, false};
-    s << SpecStatement{"Artikel eines Lagerorts", Db::Stock,
+    s << ProgrammAnweisung{"Artikel eines Lagerorts", Db::Stock,
                        QStringLiteral("SELECT Lagerorte.ARTIKELNUMMER, Lagerorte.LAGERORTBESTAND, Stammdaten.ARTIKELBEZEICHNUNG1, "
                                       "Stammdaten.ARTIKELBEZEICHNUNG2, Stammdaten.ARTIKELBEZEICHNUNG3, Stammdaten.GRUPPE, Stammdaten.EK_EURO, "
                                       "Stammdaten.VK_EURO, Stammdaten.VERPACKUNGSEINHEIT,  Lagerorte.LAGER, Lagerorte.LAGERORT, "
@@ -200,11 +200,11 @@ QList<SpecStatement> specStatements()
                                       "Stammdaten.ARTIKELNUMMER = Lagerorte.ARTIKELNUMMER ORDER BY Lagerorte.LAGER,Lagerorte.LAGERORT,"
                                       "Lagerorte.ARTIKELNUMMER"),
                        {}, 1, false};
-    s << SpecStatement{"Lieferantenpool des Artikels", Db::Stock,
+    s << ProgrammAnweisung{"Lieferantenpool des Artikels", Db::Stock,
                        QStringLiteral("SELECT * FROM Lieferanten JOIN ZugLiefer ON ZugLiefer.Lieferantennummer = "
                                       "Lieferanten.Lieferantennummer and ZugLiefer.Name1 = Lieferanten.Name1 ORDER BY Preis"),
                        {}, 1, false};
-    s << SpecStatement{"Komponenten des Fertigteils", Db::Stock,
+    s << ProgrammAnweisung{"Komponenten des Fertigteils", Db::Stock,
                        QStringLiteral("SELECT S.Fertigteil_Artnummer, S.Komp_Artnummer, S.Komp_Artbezeichnung1, S.Komp_Artbezeichnung2, "
                                       "S.Komp_Artbezeichnung3, S.Komp_Gruppe, S.Komp_Lager, S.Komp_Lagerort, S.Komp_Menge, "
                                       "S.Komp_Bemerkung1, S.Komp_Bemerkung2, S.Komp_Bemerkung3, S.Komp_Bemerkung4, S.Datum, "
@@ -212,11 +212,11 @@ QList<SpecStatement> specStatements()
                                       "Stckliste S JOIN Stammdaten A ON S.Komp_Artnummer = A.Artikelnummer WHERE S.Fertigteil_Artnummer = "
                                       ":Artikelnummer ORDER BY S.Komp_Artnummer"),
                        {{QStringLiteral(":Artikelnummer"), kArtikel}}, 1, false};
-    s << SpecStatement{"Bestellvorschläge nach Lieferant", Db::Stock,
+    s << ProgrammAnweisung{"Bestellvorschläge nach Lieferant", Db::Stock,
                        QStringLiteral("SELECT * FROM Stammdaten WHERE (Bestellbestand > 0) and (Lagerbestand + Coalesce(Bestellmenge,0) "
                                       "<= Bestellbestand) ORDER BY Lieferant_Name1, Artikelnummer"),
                        {}, 1, false};
-    s << SpecStatement{"Lieferungen eines Lieferanten", Db::Stock,
+    s << ProgrammAnweisung{"Lieferungen eines Lieferanten", Db::Stock,
                        QStringLiteral("SELECT U.ARTIKELNUMMER, U.LIEFERDATUM, U.UHRZEIT, U.LIEFERMENGE, U.LAGER, U.LAGERORT, "
                                       "U.SACHBEARBEITER, U.PREIS, U.BEMERKUNG, U.BEMERKUNG2, U.BEMERKUNG3, U.BEMERKUNG4, U.BEMERKUNG5, "
                                       "U.BEMERKUNG6, U.BEMERKUNG7, U.BEMERKUNG8, U.BEMERKUNG9, U.BEMERKUNG10, U.PALETTEN, "
@@ -225,18 +225,18 @@ QList<SpecStatement> specStatements()
                                       "S.ARTIKELNUMMER WHERE (U.LIEFERANTENNUMMER = :LIEFERANTENNUMMER) and (U.LIEFERANTENNAME1 = :NAME1) "
                                       "ORDER BY SACHBEARBEITER desc, LIEFERDATUM desc, UHRZEIT desc"),
                        {{QStringLiteral(":LIEFERANTENNUMMER"), 1}, {QStringLiteral(":NAME1"), kLieferant}}, 1, false};
-    s << SpecStatement{"Lagerortvorschlag AFZ", Db::Stock,
+    s << ProgrammAnweisung{"Lagerortvorschlag AFZ", Db::Stock,
                        QStringLiteral("SELECT L.Lager, L.Lagerort, L.Lagerorttyp, L.Gesperrt, L.Bestand_Max, COUNT(La.Lagerort) AS "
                                       "Anzahl1, SUM(La.Lagerortbestand) AS Anzahl FROM Lager L  LEFT OUTER JOIN Lagerorte La ON (L.Lager = "
                                       "La.Lager) and (L.Lagerort = La.Lagerort) GROUP BY L.Lager, L.Lagerort, L.Lagerorttyp, L.Gesperrt, "
                                       "L.Bestand_Max"),
                        {}, 1, false};
-    s << SpecStatement{"Lieferanten sortieren", Db::Stock,
+    s << ProgrammAnweisung{"Lieferanten sortieren", Db::Stock,
                        QStringLiteral("SELECT * FROM Lieferanten ORDER BY UPPER (LIEFERANTENNUMMER)"), {}, 1, false};
-    s << SpecStatement{"Artikel löschen: Vorlagen", Db::Stock,
+    s << ProgrammAnweisung{"Artikel löschen: Vorlagen", Db::Stock,
                        QStringLiteral("DELETE FROM Quikbuch WHERE (ARTIKELNUMMER = :P6)"),
                        {{QStringLiteral(":P6"), kArtikel}}, 1, false};
-    s << SpecStatement{"Bestellung übernehmen", Db::Private,
+    s << ProgrammAnweisung{"Bestellung übernehmen", Db::Private,
                        QStringLiteral("INSERT INTO Bestell (Artikelnummer, Artikelbezeichnung1, Artikelbezeichnung2, "
                                       "Artikelbezeichnung3, Menge, Mengeneinheit, Preis, Preis_Euro, Rabatt, Lieferantennummer, "
                                       "Lieferantenname1, Lieferantenname2, Lieferantenname3, LieferantenStrasse, LieferantenPlz, "
@@ -248,13 +248,13 @@ QList<SpecStatement> specStatements()
                           QStringLiteral("Stk"), 0.0, 2.5, 0, 1, kLieferant, QString(), QString(), QString(), QString(),
                           QString(), QString(), QString(), QString(), QString(), kDatum, 1.0, QStringLiteral("L-4711")}),
                        1, false};
-    s << SpecStatement{"Bestellung vorhanden", Db::Private,
+    s << ProgrammAnweisung{"Bestellung vorhanden", Db::Private,
                        QStringLiteral("SELECT Count(Artikelnummer) AS Anzahl FROM Bestell WHERE :P1 = Artikelnummer"),
                        p({kArtikel}), 1, false};
-    s << SpecStatement{"Tabellenlayout laden", Db::Private,
+    s << ProgrammAnweisung{"Tabellenlayout laden", Db::Private,
                        QStringLiteral("SELECT * FROM Feldpositionen WHERE TabKz = :P1 ORDER BY Feldpos"),
                        p({QStringLiteral("Main")}), 0, false};
-    s << SpecStatement{"Scannerliste", Db::Private,
+    s << ProgrammAnweisung{"Scannerliste", Db::Private,
                        QStringLiteral("SELECT * FROM WB_IMPORTPRV ORDER BY EINGANG_AUSGANG_UMBUCH DESC, DATUM ASC, ARTIKELNUMMER ASC, "
                                       "LAGER ASC, LAGERORT ASC"),
                        {}, 0, false};
@@ -360,7 +360,7 @@ Columns mariaDbColumns(QSqlDatabase& db, const QString& schema)
 QStringList describe(const Columns& columns, Db db)
 {
     QStringList lines;
-    for (const TableSpec& table : expectedTables()) {
+    for (const ErwarteteTabelle& table : expectedTables()) {
         if (table.db != db)
             continue;
         const QMap<QString, QString> tableColumns = columns.value(QString::fromLatin1(table.name));
@@ -388,8 +388,8 @@ private slots:
     void textColumnsAreUtf8();
     void lookupColumnsAreIndexed_data();
     void lookupColumnsAreIndexed();
-    void specStatementsRun_data();
-    void specStatementsRun();
+    void programmAnweisungenRun_data();
+    void programmAnweisungenRun();
     void journalsTakeRepeatedRowsStockRowsDoNot();
     void copiedTextsFitWhereTheyAreCopied_data();
     void copiedTextsFitWhereTheyAreCopied();
@@ -443,7 +443,7 @@ void TestSchema::tablesLiveInTheirDatabaseWithTheirKey_data()
 {
     QTest::addColumn<int>("db");
     QTest::addColumn<QString>("primaryKey");
-    for (const TableSpec& table : expectedTables())
+    for (const ErwarteteTabelle& table : expectedTables())
         QTest::newRow(table.name) << int(table.db) << QString::fromLatin1(table.primaryKey);
 }
 
@@ -576,18 +576,18 @@ void TestSchema::lookupColumnsAreIndexed()
     QVERIFY2(query.value(0).toInt() > 0, "no index starts with this column");
 }
 
-void TestSchema::specStatementsRun_data()
+void TestSchema::programmAnweisungenRun_data()
 {
     QTest::addColumn<int>("index");
-    const QList<SpecStatement> statements = specStatements();
+    const QList<ProgrammAnweisung> statements = programmAnweisungen();
     for (int i = 0; i < statements.size(); ++i)
         QTest::newRow(statements.at(i).name) << i;
 }
 
-void TestSchema::specStatementsRun()
+void TestSchema::programmAnweisungenRun()
 {
     QFETCH(int, index);
-    const SpecStatement statement = specStatements().at(index);
+    const ProgrammAnweisung statement = programmAnweisungen().at(index);
     QString error;
     const int rows = runStatement(database(statement.db), statement.sql, statement.params, &error);
     QVERIFY2(rows != -2, qPrintable(error));
@@ -686,7 +686,7 @@ void TestSchema::mariaDbStockMatchesFirebird()
     QString error;
     for (const QString& sql : kSeed)
         QVERIFY2(runStatement(db, sql, {}, &error) == 1, qPrintable(error));
-    for (const SpecStatement& statement : specStatements()) {
+    for (const ProgrammAnweisung& statement : programmAnweisungen()) {
         if (statement.db != Db::Stock || statement.firebirdOnly)
             continue;
         const int rows = runStatement(db, statement.sql, statement.params, &error);

@@ -298,4 +298,4 @@ void TestForms165::passwortAufbau()
 }
 
 TERVANI_TEST_MAIN(TestForms165)
-#include "test_forms165.moc"
+#include "tst_kleinefenster.moc"
