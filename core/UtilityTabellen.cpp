@@ -1,5 +1,6 @@
 #include "UtilityTabellen.h"
 #include "DataModMain.h"
+#include "DatenmodulRegelnHilfen.h"
 #include "UtilityZahlen.h"
 
 #include "dialogs/Dialogs.h"
@@ -22,22 +23,14 @@ const char* const MeldungVerbindungBelegt =
 const char* const MeldungNichtGeloescht = "Der Lieferant konnte nicht aus dem Pool gelöscht werden";
 const char* const MeldungFehlerhafterParameter = "Fehlerhafter Parameter in Routine \"UDatensatzLoeschen\"";
 
-template <typename F>
-void still(F schritt) {
-    try {
-        schritt();
-    } catch (...) {
-    }
-}
-
 void allgemeineGrundstellung(Db::SqlDataset* ds) {
-    still([&] { ds->close(); });
-    still([&] { ds->setMasterSource(nullptr); });
-    still([&] { ds->setMasterFields(QString(), QString()); });
-    still([&] { ds->setConnection(nullptr); });
-    still([&] { ds->setFiltered(false); });
-    still([&] { ds->setFilter({}); });
-    still([&] { ds->setSortedFields(QString()); });
+    Regeln::ohneFehler([&] { ds->close(); });
+    Regeln::ohneFehler([&] { ds->setMasterSource(nullptr); });
+    Regeln::ohneFehler([&] { ds->setMasterFields(QString(), QString()); });
+    Regeln::ohneFehler([&] { ds->setConnection(nullptr); });
+    Regeln::ohneFehler([&] { ds->setFiltered(false); });
+    Regeln::ohneFehler([&] { ds->setFilter({}); });
+    Regeln::ohneFehler([&] { ds->setSortedFields(QString()); });
     ds->setReadOnly(false);
 }
 
@@ -97,15 +90,15 @@ QString UBekannteTabelle(const QString& name, int datenbank) {
 void UDatenmengeGrundstellung(Db::Query* query) {
     if (!query) return;
     allgemeineGrundstellung(query);
-    still([&] { query->clearSql(); });
+    Regeln::ohneFehler([&] { query->clearSql(); });
     query->clearParams();
 }
 
 void UDatenmengeGrundstellung(Db::Table* table) {
     if (!table) return;
     allgemeineGrundstellung(table);
-    still([&] { table->setTableName(QString()); });
-    still([&] { table->setIndexFieldNames(QString()); });
+    Regeln::ohneFehler([&] { table->setTableName(QString()); });
+    Regeln::ohneFehler([&] { table->setIndexFieldNames(QString()); });
 }
 
 bool UZQueryVar1Grundstellung() { UDatenmengeGrundstellung(DataModuleMain->ZQueryVar1); return true; }
@@ -149,7 +142,7 @@ bool UDatensatzLoeschen(const QString& tabelle, const QString& feld1, const QStr
         con.commit();
         return true;
     } catch (const Db::DatabaseError&) {
-        still([&] { con.rollback(); });
+        Regeln::ohneFehler([&] { con.rollback(); });
         Dlg::showError(QString::fromUtf8(MeldungNichtGeloescht));
         return false;
     }
@@ -236,7 +229,7 @@ bool UPostenOderAbbrechen(Db::Dataset& ds) {
     try {
         if (ds.post()) return true;
     } catch (...) {
-        still([&] { ds.cancel(); });
+        Regeln::ohneFehler([&] { ds.cancel(); });
         throw;
     }
     ds.cancel();
@@ -253,7 +246,7 @@ void UNachschlagewertErgaenzen(Db::Table& tabelle, const QString& spalte, const 
     try {
         tabelle.fieldByName(spalte).setValue(wert);
     } catch (...) {
-        still([&] { tabelle.cancel(); });
+        Regeln::ohneFehler([&] { tabelle.cancel(); });
         throw;
     }
     UPostenOderAbbrechen(tabelle);
