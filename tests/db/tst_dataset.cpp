@@ -831,18 +831,6 @@ public:
     MariaDbTest() : DatasetTest("mariadb", TervaniTest::Backend::MariaDb) {}
 };
 
-int main(int argc, char* argv[]) {
-    TervaniTest::prepareProcess();
-    TervaniTest::setGermanLocale();
-    QApplication app(argc, argv);
-    int failures = 0;
-    EmbeddedFirebirdTest embedded;
-    failures += QTest::qExec(&embedded, argc, argv);
-    ServerFirebirdTest server;
-    failures += QTest::qExec(&server, argc, argv);
-    MariaDbTest maria;
-    failures += QTest::qExec(&maria, argc, argv);
-    return failures;
-}
+TERVANI_TEST_MAIN_ALL(EmbeddedFirebirdTest, ServerFirebirdTest, MariaDbTest)
 
 #include "tst_dataset.moc"

@@ -486,20 +486,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[]) {
-    TervaniTest::prepareProcess();
-    TervaniTest::setGermanLocale();
-    QApplication app(argc, argv);
-    int failures = 0;
-    EmbeddedFirebirdTest embedded;
-    failures += QTest::qExec(&embedded, argc, argv);
-    ServerFirebirdTest server;
-    failures += QTest::qExec(&server, argc, argv);
-    MariaDbTest maria;
-    failures += QTest::qExec(&maria, argc, argv);
-    VerbindungTest verbindung;
-    failures += QTest::qExec(&verbindung, argc, argv);
-    return failures;
-}
+TERVANI_TEST_MAIN_ALL(EmbeddedFirebirdTest, ServerFirebirdTest, MariaDbTest, VerbindungTest)
 
 #include "tst_transaktion.moc"

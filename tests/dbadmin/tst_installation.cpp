@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <memory>
 
 using namespace TervaniTest;
 
@@ -135,6 +136,19 @@ ToolRun runTool(const QStringList& arguments, const QProcessEnvironment& environ
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAll())};
+}
+
+// Holds the lock of the program's own database name for this test and drops
+// a database of that name, so the tool can make it; the fixture drops the
+// tool's database afterwards. nullptr with *error set on failure.
+std::unique_ptr<MariaDbServerDatabase> zuravuzaFreigeben(const ServerAccess& server, QString* error) {
+    auto zuravuza = std::make_unique<MariaDbServerDatabase>(server, QString(), QStringLiteral("Zuravuza"));
+    if (!zuravuza->isValid()) {
+        *error = zuravuza->errorString();
+        return nullptr;
+    }
+    if (!DbAdmin::dropMariaDbDatabase(server.mariaDb(), QStringLiteral("Zuravuza"), error)) return nullptr;
+    return zuravuza;
 }
 
 } // namespace
@@ -266,10 +280,9 @@ void TestInstallationFolder::toolCreatesMySqlInstallation()
     TERVANI_MARIADB_SERVER(server);
     // The tool makes the program's own database name; the fixture holds the
     // name's lock for this test and drops the database afterwards.
-    MariaDbServerDatabase zuravuza(server, QString(), QStringLiteral("Zuravuza"));
-    QVERIFY2(zuravuza.isValid(), qPrintable(zuravuza.errorString()));
     QString error;
-    QVERIFY2(DbAdmin::dropMariaDbDatabase(server.mariaDb(), QStringLiteral("Zuravuza"), &error), qPrintable(error));
+    const std::unique_ptr<MariaDbServerDatabase> zuravuza = zuravuzaFreigeben(server, &error);
+    QVERIFY2(zuravuza, qPrintable(error));
 
     QTemporaryDir dir;
     QTemporaryDir common;
@@ -441,10 +454,9 @@ void TestInstallationFolder::failedCopyRemovesWhatTheRunCreated()
 void TestInstallationFolder::failedMySqlRunCanBeRepeated()
 {
     TERVANI_MARIADB_SERVER(server);
-    MariaDbServerDatabase zuravuza(server, QString(), QStringLiteral("Zuravuza"));
-    QVERIFY2(zuravuza.isValid(), qPrintable(zuravuza.errorString()));
     QString error;
-    QVERIFY2(DbAdmin::dropMariaDbDatabase(server.mariaDb(), QStringLiteral("Zuravuza"), &error), qPrintable(error));
+    const std::unique_ptr<MariaDbServerDatabase> zuravuza = zuravuzaFreigeben(server, &error);
+    QVERIFY2(zuravuza, qPrintable(error));
 
     QTemporaryDir dir;
     QTemporaryDir common;

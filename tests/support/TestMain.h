@@ -20,6 +20,19 @@ void prepareProcess();
 // The German locale as the default of every QLocale.
 void setGermanLocale();
 
+template <class Test>
+int runOne(int argc, char* argv[]) {
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+template <class... Tests>
+int runAll(int argc, char* argv[]) {
+    int failures = 0;
+    ((failures += runOne<Tests>(argc, argv)), ...); // in the order given
+    return failures;
+}
+
 } // namespace TervaniTest
 
 #define TERVANI_TEST_MAIN(TestObject)                                                                   \
@@ -32,3 +45,16 @@ void setGermanLocale();
         QTEST_SET_MAIN_SOURCE_PATH                                                                      \
         return QTest::qExec(&testObject, argc, argv);                                                   \
     }
+
+// The same for several test classes run one after the other in one process,
+// e.g. one class per kind of database; the exit code counts every failure.
+#define TERVANI_TEST_MAIN_ALL(...)                                                                      \
+    int main(int argc, char* argv[])                                                                    \
+    {                                                                                                   \
+        TervaniTest::prepareProcess();                                                                  \
+        TervaniTest::setGermanLocale();                                                                 \
+        Dlg::Application app(argc, argv);                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                      \
+        return TervaniTest::runAll<__VA_ARGS__>(argc, argv);                                            \
+    }
+
