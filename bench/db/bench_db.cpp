@@ -6,7 +6,7 @@
 //
 //   bench_db [articles] [movements]     (defaults 100000 and 1000000)
 
-#include "core/DataModMain.h"
+#include "datamodule/DataModuleMain.h"
 #include "dbadmin/FirebirdAdmin.h"
 #include "dbadmin/Installation.h"
 #include "dialogs/Dialogs.h"

@@ -13,7 +13,7 @@
 //
 //   bench_db_memory [articles]     (default 100000)
 
-#include "core/DataModMain.h"
+#include "datamodule/DataModuleMain.h"
 #include "dbadmin/FirebirdAdmin.h"
 #include "dbadmin/SqlScript.h"
 

@@ -5,8 +5,8 @@
 //
 //   bench_gridsuche [articles]     (default 100000)
 
-#include "core/GridSuche.h"
-#include "core/UtilityZahlen.h"
+#include "routines/GridSuche.h"
+#include "routines/UtilityZahlen.h"
 #include "db/DataSource.h"
 #include "db/MemDataset.h"
 #include "widgets/DBGrid.h"

@@ -3,7 +3,7 @@
 // on, and the program's own statements run against it unchanged. The MariaDB
 // stock script must define the same tables and columns as the Firebird one.
 
-#include "FirebirdAdmin.h"
+#include "dbadmin/FirebirdAdmin.h"
 #include "TestInstallation.h"
 #include "TestMain.h"
 #include "TestServers.h"

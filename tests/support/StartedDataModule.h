@@ -17,7 +17,7 @@
 #include "TestInstallation.h"
 #include "TestDatenbank.h"
 #include "TestServers.h"
-#include "core/DataModMain.h"
+#include "datamodule/DataModuleMain.h"
 #include "db/Query.h"
 #include "dialogs/Dialogs.h"
 

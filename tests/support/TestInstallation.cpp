@@ -1,6 +1,6 @@
 #include "TestInstallation.h"
 
-#include "Installation.h"
+#include "dbadmin/Installation.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "TestServers.h"
 
-#include "FirebirdAdmin.h"
-#include "SqlScript.h"
+#include "dbadmin/FirebirdAdmin.h"
+#include "dbadmin/SqlScript.h"
 #include "TestInstallation.h"
 
 #include <QAtomicInt>

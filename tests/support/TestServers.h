@@ -9,7 +9,7 @@
 //   FirebirdServerDatabase db(fb, schemaScript("stock.sql"));
 //   QVERIFY2(db.isValid(), qPrintable(db.errorString()));
 
-#include "MariaDbAdmin.h"
+#include "dbadmin/MariaDbAdmin.h"
 
 #include <QLockFile>
 #include <QString>

@@ -10,7 +10,7 @@
 // A folder that already holds a start-up file or databases is refused; report
 // projects already there are kept; a failed run removes what it created.
 
-#include "Installation.h"
+#include "dbadmin/Installation.h"
 #include "db/FirebirdEngine.h"
 
 #include <QCommandLineParser>

@@ -8,8 +8,8 @@
 // would show are answered automatically and printed to stderr.
 
 #include "db/FirebirdEngine.h"
-#include "Installation.h"
-#include "Main.h"
+#include "dbadmin/Installation.h"
+#include "HauptFormular.h"
 #include "Programm.h"
 #include "dialogs/Dialogs.h"
 
