@@ -1,0 +1,6 @@
+#include "Ereignisse.h"
+
+TEreignisse& TEreignisse::instanz() {
+    static TEreignisse ereignisse;
+    return ereignisse;
+}

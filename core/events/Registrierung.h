@@ -1,0 +1,2 @@
+#pragma once
+// Registries that the areas fill at start.
