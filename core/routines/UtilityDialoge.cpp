@@ -76,7 +76,7 @@ bool UBildLaden(const QString& pfad) { return UBildLaden(pfad, g_bild, g_panel);
 bool UBildLaden(const QString& pfad, Widgets::TImage* bild, QLabel* panel) {
     if (!bild) return false;
     const QFileInfo info(pfad);
-    // The decoder is picked by the extension, as the old picture loader did.
+    // The decoder is picked by the extension, not by the content.
     QImageReader reader(pfad, info.suffix().toLatin1());
     reader.setDecideFormatFromContent(false);
     const QImage image = reader.read();

@@ -1,7 +1,7 @@
 #pragma once
 // Binding the data-aware controls of a form built from a Designer file.
 //
-// In forms/*.ui the controls are promoted widgets (header
+// In the windows' .ui files the controls are promoted widgets (header
 // "widgets/DBControls.h", "widgets/DBGrid.h" or "widgets/DBNavigator.h")
 // carrying the dynamic string properties "dataSource" (the name of a data
 // source, e.g. "DataSrcLieferanten") and "dataField" (a field name). When the

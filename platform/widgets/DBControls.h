@@ -4,10 +4,9 @@
 //
 // Every control emits changed() whenever the value it shows changes: by the
 // user, by the dataset (another record, a field set by code) and by code
-// that sets the control's value directly. Forms rely on that, as on the
-// change events of the old controls.
+// that sets the control's value directly. Forms rely on that.
 //
-// In a Designer file (forms/*.ui) a control is a promoted widget with the
+// In a Designer file (*.ui) a control is a promoted widget with the
 // dynamic properties "dataSource" and "dataField"; bindForm() binds it.
 
 #include "DataLink.h"
@@ -82,7 +81,7 @@ public:
     explicit TDBMemo(QWidget* parent = nullptr);
     FieldLink& link() override { return m_link; }
     void setReadOnly(bool on);
-    // The lines of the memo, as the old control counts them.
+    // The lines of the memo: its paragraphs, 0 for an empty memo.
     int lineCount() const;
 
 signals:
