@@ -1,6 +1,7 @@
 // The main window: creation, show, close and the globals of its unit.
 #include "HauptFormular.h"
 
+#include "datamodule/ArtikelSpalten.h"
 #include "datamodule/DataModuleMain.h"
 #include "datamodule/DatenmodulRegeln.h"
 #include "routines/Feldpositionen.h"
@@ -52,17 +53,6 @@ bool LayoutMainGeladen = false, LayoutWEGeladen = false, LayoutWAGeladen = false
 THauptFormular* HauptFormular = nullptr;
 
 namespace {
-
-const char* const kStammdatenGrundSelect =
-    "Select Artikelnummer, Artikelbezeichnung1,Artikelbezeichnung2,Artikelbezeichnung3,Gruppe,Mengeneinheit,"
-    "EK_EURO,VK_EURO,EK_2W,VK_2W,Lagerbestand,Mindestbestand,Bestellbestand,Maximalbestand,ReservierterBestand,"
-    "Letzter_We,Letzter_Wa,Letzte_Umb,Bestellnummer,Bestelldatum,Bestellmenge,Lieferzeit,Liefertermin,"
-    "Rabatt_Aufschlag,Haltbarkeit_Tage,Erford_Lager,Erford_Lagerorttyp,Verpackungseinheit,Lieferant_Name1,"
-    "Lieferant_Name2,Lieferant_Name3,Artikelnr_Lieferant,Artikel_Angelegt,Mindestbestellmenge,Artikel_Geaendert,"
-    "Freifeld1,Freifeld2,Freifeld3,Freifeld4,Freifeld5,Freifeld6,Freifeld7,Freifeld8,Freifeld9,Freifeld10,"
-    "Vorgabe_We_Menge,Vorgabe_Wa_Menge,Vorgabe_Wa_Mindestmenge,Vorlage_Termin,Vorlage_Grund, Lagerbestand_Paletten, "
-    "Verpackungseinheit_Paletten, Lieferant_Strasse, Lieferant_Plz, Lieferant_Ort, Lieferant_Land, Lieferant_Nr,"
-    "Laenge_mm, Breite_mm, Hoehe_mm, Gewicht_kg, Memo  from Stammdaten ";
 
 // Panels of the status bar: a coloured background needs the palette role
 // the label paints with.
@@ -188,7 +178,7 @@ void THauptFormular::FormCreate() {
     unterstrichen.setUnderline(true);
     LblArtikelnummer->setFont(unterstrichen);
 
-    StammdatenGrundSelect = QString::fromLatin1(kStammdatenGrundSelect);
+    StammdatenGrundSelect = QString::fromLatin1(StammdatenGrundSelectText);
     SerienChargenSelect =
         QStringLiteral("Select * From Seriennummern Order By Eingangsdatum desc, E_Uhrzeit desc, Serienchargennummer desc");
     SerienChargenAltSelect =

@@ -1,4 +1,5 @@
 #include "DataModuleMain.h"
+#include "ArtikelSpalten.h"
 #include "Startdatei.h"
 #include "routines/UtilityDialoge.h"
 
@@ -13,19 +14,6 @@ QString IniModus, IniDatenbank, IniBenutzer, IniPasswort, IniPort;
 TDataModuleMain* DataModuleMain = nullptr;
 
 namespace {
-
-// The article columns of the article list, in their declared order.
-const char* const StammdatenSpalten =
-    "ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, ARTIKELBEZEICHNUNG2, ARTIKELBEZEICHNUNG3, GRUPPE, MENGENEINHEIT, "
-    "EK_EURO, VK_EURO, EK_2W, VK_2W, LAGERBESTAND, MINDESTBESTAND, BESTELLBESTAND, MAXIMALBESTAND, "
-    "RESERVIERTERBESTAND, LETZTER_WE, LETZTER_WA, LETZTE_UMB, BESTELLNUMMER, BESTELLDATUM, BESTELLMENGE, "
-    "LIEFERZEIT, LIEFERTERMIN, RABATT_AUFSCHLAG, ERFORD_LAGER, ERFORD_LAGERORTTYP, VERPACKUNGSEINHEIT, "
-    "LIEFERANT_NAME1, LIEFERANT_NAME2, LIEFERANT_NAME3, ARTIKELNR_LIEFERANT, MINDESTBESTELLMENGE, "
-    "ARTIKEL_ANGELEGT, ARTIKEL_GEAENDERT, FREIFELD1, FREIFELD2, FREIFELD3, FREIFELD4, FREIFELD5, FREIFELD6, "
-    "FREIFELD7, FREIFELD8, FREIFELD9, FREIFELD10, VORGABE_WE_MENGE, VORGABE_WA_MENGE, VORGABE_WA_MINDESTMENGE, "
-    "VORLAGE_TERMIN, VORLAGE_GRUND, LAGERBESTAND_PALETTEN, VERPACKUNGSEINHEIT_PALETTEN, LAENGE_MM, BREITE_MM, "
-    "HOEHE_MM, GEWICHT_KG, MEMO, HALTBARKEIT_TAGE, LIEFERANT_STRASSE, LIEFERANT_PLZ, LIEFERANT_ORT, "
-    "LIEFERANT_LAND, LIEFERANT_NR";
 
 enum class Art { Query, ReadOnly, Table };
 enum class Con { Main, Prv };
@@ -51,7 +39,7 @@ QList<Deklaration> deklarationen() {
                                            "WHERE %1.Artikelnummer = :Artikelnummer ORDER BY %2");
     return {
         {"ZQueryMain", Art::Query, Con::Main,
-         QStringLiteral("SELECT %1 FROM Stammdaten ORDER BY Artikelnummer").arg(QLatin1String(StammdatenSpalten)),
+         QStringLiteral("SELECT %1 FROM Stammdaten ORDER BY Artikelnummer").arg(UArtikelSpaltenText()),
          "DataSrcMain", nullptr, nullptr, nullptr, nullptr, nullptr, 0},
         {"ZTblSystem", Art::Table, Con::Main, "ALSYSTEM", "DataSrcSystem", nullptr, nullptr, nullptr, nullptr, nullptr, 0},
         {"ZTblSystemPrv", Art::Table, Con::Prv, "ALSYSTEMPRV", "DataSrcSystemPrv", nullptr, nullptr, nullptr, nullptr, nullptr, 0},

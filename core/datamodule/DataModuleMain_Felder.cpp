@@ -35,6 +35,21 @@ FieldDef F(const char* name, FieldType typ, int groesse, const char* beschriftun
     return d;
 }
 
+// The ten remark columns of a journal or its list, declared alike wherever
+// they occur: BEMERKUNG, BEMERKUNG2 to BEMERKUNG10, text 30. The first has the
+// caption `erste`, the second to the `beschriftet`-th "Bemerkung2" and so on,
+// the rest none.
+QVector<FieldDef> bemerkungen(const char* erste, int beschriftet, int merkmale) {
+    QVector<FieldDef> felder{F("BEMERKUNG", Text, 30, erste, merkmale)};
+    for (int i = 2; i <= 10; ++i) {
+        FieldDef d = F("BEMERKUNG", Text, 30, nullptr, merkmale);
+        d.name += QString::number(i);
+        if (i <= beschriftet) d.label = QStringLiteral("Bemerkung%1").arg(i);
+        felder << d;
+    }
+    return felder;
+}
+
 using Deklarationen = QVector<QPair<QString, QVector<FieldDef>>>;
 
 Deklarationen alleDeklarationen() {
@@ -164,7 +179,7 @@ Deklarationen alleDeklarationen() {
             F("VORLETZTES_AUSGANGSDATUM", DatumZeit, 0, nullptr, Versteckt),
             F("VORLETZTES_UMBUCHUNGSDATUM", DatumZeit, 0, nullptr, Versteckt),
         }},
-        {"ZQueryWareneingaenge", {
+        {"ZQueryWareneingaenge", QVector<FieldDef>{
             F("ARTIKELNUMMER", Text, 30, "Artikelnummer", Pflicht|Versteckt),
             F("LIEFERDATUM", DatumZeit, 0, "Eingangsdatum", Pflicht),
             F("UHRZEIT", Text, 20, "Uhrzeit", Pflicht),
@@ -174,22 +189,13 @@ Deklarationen alleDeklarationen() {
             F("LAGERORT", Text, 50, "Lagerort", 0),
             F("AKTGESAMTLAGERBESTAND", Zahl, 0, "Lagerbestand", Versteckt),
             F("SACHBEARBEITER", Text, 20, "Sachbearbeiter", 0),
-            F("BEMERKUNG", Text, 30, "Bemerkung1", Versteckt),
-            F("BEMERKUNG2", Text, 30, "Bemerkung2", Versteckt),
-            F("BEMERKUNG3", Text, 30, "Bemerkung3", Versteckt),
-            F("BEMERKUNG4", Text, 30, "Bemerkung4", Versteckt),
-            F("BEMERKUNG5", Text, 30, "Bemerkung5", Versteckt),
-            F("BEMERKUNG6", Text, 30, "Bemerkung6", Versteckt),
-            F("BEMERKUNG7", Text, 30, "Bemerkung7", Versteckt),
-            F("BEMERKUNG8", Text, 30, "Bemerkung8", Versteckt),
-            F("BEMERKUNG9", Text, 30, "Bemerkung9", Versteckt),
-            F("BEMERKUNG10", Text, 30, "Bemerkung10", Versteckt),
+        } + bemerkungen("Bemerkung1", 10, Versteckt) + QVector<FieldDef>{
             F("AUFTRAGSNUMMER", Text, 30, "Eingangsnummer", 0),
             F("PREIS", Zahl, 0, "Preis", Versteckt, "#########0.00"),
             F("LIEFERANTENNUMMER", Ganz, 0, "Lief.Nr.", 0),
             F("LIEFERANTENNAME1", Text, 20, "Lief.Name1", 0),
         }},
-        {"ZQueryWarenausgaenge", {
+        {"ZQueryWarenausgaenge", QVector<FieldDef>{
             F("ARTIKELNUMMER", Text, 30, "Artikelnummer", Pflicht|Versteckt),
             F("LIEFERDATUM", DatumZeit, 0, "Ausgangsdatum", 0),
             F("UHRZEIT", Text, 20, "Uhrzeit", 0),
@@ -199,20 +205,11 @@ Deklarationen alleDeklarationen() {
             F("LAGERORT", Text, 50, "Lagerort", 0),
             F("AKTGESAMTLAGERBESTAND", Zahl, 0, "Lagerbestand", Versteckt),
             F("SACHBEARBEITER", Text, 20, "Sachbearbeiter", 0),
-            F("BEMERKUNG", Text, 30, "Bemerkung1", Versteckt),
-            F("BEMERKUNG2", Text, 30, "Bemerkung2", Versteckt),
-            F("BEMERKUNG3", Text, 30, "Bemerkung3", Versteckt),
-            F("BEMERKUNG4", Text, 30, "Bemerkung4", Versteckt),
-            F("BEMERKUNG5", Text, 30, "Bemerkung5", Versteckt),
-            F("BEMERKUNG6", Text, 30, "Bemerkung6", Versteckt),
-            F("BEMERKUNG7", Text, 30, nullptr, Versteckt),
-            F("BEMERKUNG8", Text, 30, nullptr, Versteckt),
-            F("BEMERKUNG9", Text, 30, nullptr, Versteckt),
-            F("BEMERKUNG10", Text, 30, nullptr, Versteckt),
+        } + bemerkungen("Bemerkung1", 6, Versteckt) + QVector<FieldDef>{
             F("AUFTRAGSNUMMER", Text, 30, "Ausgangsnummer", 0),
             F("PREIS", Zahl, 0, "Preis", 0, "#########0.00"),
         }},
-        {"ZQueryWarenumbuchungen", {
+        {"ZQueryWarenumbuchungen", QVector<FieldDef>{
             F("ARTIKELNUMMER", Text, 30, "Artikelnummer", Pflicht|Versteckt),
             F("UMBUCHDATUM", DatumZeit, 0, "Umbuchungsdatum", 0),
             F("UHRZEIT", Text, 20, "Uhrzeit", 0),
@@ -223,19 +220,10 @@ Deklarationen alleDeklarationen() {
             F("EINGANGSLAGER", Ganz, 0, "Eingangslager", 0),
             F("EINGANGSLAGERORT", Text, 50, "Eingangslagerort", 0),
             F("SACHBEARBEITER", Text, 20, "Sachbearbeiter", 0),
-            F("BEMERKUNG", Text, 30, "Bemerkung", Versteckt),
-            F("BEMERKUNG2", Text, 30, "Bemerkung2", Versteckt),
-            F("BEMERKUNG3", Text, 30, "Bemerkung3", Versteckt),
-            F("BEMERKUNG4", Text, 30, "Bemerkung4", Versteckt),
-            F("BEMERKUNG5", Text, 30, nullptr, Versteckt),
-            F("BEMERKUNG6", Text, 30, nullptr, Versteckt),
-            F("BEMERKUNG7", Text, 30, nullptr, Versteckt),
-            F("BEMERKUNG8", Text, 30, nullptr, Versteckt),
-            F("BEMERKUNG9", Text, 30, nullptr, Versteckt),
-            F("BEMERKUNG10", Text, 30, nullptr, Versteckt),
+        } + bemerkungen("Bemerkung", 4, Versteckt) + QVector<FieldDef>{
             F("AUFTRAGSNUMMER", Text, 30, "Umbuchungsnummer", 0),
         }},
-        {"ZROQueryWarbewWareneingaenge", {
+        {"ZROQueryWarbewWareneingaenge", QVector<FieldDef>{
             F("ARTIKELNUMMER", Text, 30, "Artikelnummer", Pflicht),
             F("ARTIKELBEZEICHNUNG1", Text, 50, "Artikelbezeichnung1", 0),
             F("ARTIKELBEZEICHNUNG2", Text, 50, "Artikelbezeichnung2", 0),
@@ -248,23 +236,14 @@ Deklarationen alleDeklarationen() {
             F("LAGERORT", Text, 50, "Lagerort", 0),
             F("AKTGESAMTLAGERBESTAND", Zahl, 0, "Lagerbestand", 0),
             F("SACHBEARBEITER", Text, 20, "Sachbearbeiter", 0),
-            F("BEMERKUNG", Text, 30, "Bemerkung", Versteckt),
-            F("BEMERKUNG2", Text, 30, "Bemerkung2", Versteckt),
-            F("BEMERKUNG3", Text, 30, "Bemerkung3", Versteckt),
-            F("BEMERKUNG4", Text, 30, "Bemerkung4", Versteckt),
-            F("BEMERKUNG5", Text, 30, "Bemerkung5", Versteckt),
-            F("BEMERKUNG6", Text, 30, "Bemerkung6", Versteckt),
-            F("BEMERKUNG7", Text, 30, "Bemerkung7", Versteckt),
-            F("BEMERKUNG8", Text, 30, "Bemerkung8", Versteckt),
-            F("BEMERKUNG9", Text, 30, "Bemerkung9", Versteckt),
-            F("BEMERKUNG10", Text, 30, "Bemerkung10", Versteckt),
+        } + bemerkungen("Bemerkung", 10, Versteckt) + QVector<FieldDef>{
             F("KUNDENNUMMER", Text, 30, "Kundennummer", 0),
             F("AUFTRAGSNUMMER", Text, 30, "Eingangsnummer", 0),
             F("PREIS", Zahl, 0, "Preis", 0, "#########0.00"),
             F("LIEFERANTENNUMMER", Ganz, 0, "Lief.Nr.", 0),
             F("LIEFERANTENNAME1", Text, 20, "Lief.Name1", 0),
         }},
-        {"ZROQueryWarbewWarenausgaenge", {
+        {"ZROQueryWarbewWarenausgaenge", QVector<FieldDef>{
             F("ARTIKELNUMMER", Text, 30, "Artikelnummer", Pflicht),
             F("ARTIKELBEZEICHNUNG1", Text, 50, "Artikelbezeichnung1", 0),
             F("ARTIKELBEZEICHNUNG2", Text, 50, "Artikelbezeichnung2", 0),
@@ -277,21 +256,12 @@ Deklarationen alleDeklarationen() {
             F("LAGERORT", Text, 50, "Lagerort", 0),
             F("AKTGESAMTLAGERBESTAND", Zahl, 0, "Lagerbestand", 0),
             F("SACHBEARBEITER", Text, 20, "Sachbearbeiter", 0),
-            F("BEMERKUNG", Text, 30, "Bemerkung", Versteckt),
-            F("BEMERKUNG2", Text, 30, "Bemerkung2", Versteckt),
-            F("BEMERKUNG3", Text, 30, "Bemerkung3", Versteckt),
-            F("BEMERKUNG4", Text, 30, "Bemerkung4", Versteckt),
-            F("BEMERKUNG5", Text, 30, "Bemerkung5", Versteckt),
-            F("BEMERKUNG6", Text, 30, "Bemerkung6", Versteckt),
-            F("BEMERKUNG7", Text, 30, "Bemerkung7", Versteckt),
-            F("BEMERKUNG8", Text, 30, "Bemerkung8", Versteckt),
-            F("BEMERKUNG9", Text, 30, "Bemerkung9", Versteckt),
-            F("BEMERKUNG10", Text, 30, "Bemerkung10", Versteckt),
+        } + bemerkungen("Bemerkung", 10, Versteckt) + QVector<FieldDef>{
             F("KUNDENNUMMER", Text, 30, "Kundennummer", 0),
             F("AUFTRAGSNUMMER", Text, 30, "Eingangsnummer", 0),
             F("PREIS", Zahl, 0, "Preis", 0, "#########0.00"),
         }},
-        {"ZROQueryWarbewWarenumbuchungen", {
+        {"ZROQueryWarbewWarenumbuchungen", QVector<FieldDef>{
             F("ARTIKELNUMMER", Text, 30, "Artikelnummer", Pflicht),
             F("ARTIKELBEZEICHNUNG1", Text, 50, "Artikelbezeichnung1", 0),
             F("ARTIKELBEZEICHNUNG2", Text, 50, "Artikelbezeichnung2", 0),
@@ -305,20 +275,11 @@ Deklarationen alleDeklarationen() {
             F("EINGANGSLAGER", Ganz, 0, "Eingangslager", 0),
             F("EINGANGSLAGERORT", Text, 50, "Eingangslagerort", 0),
             F("SACHBEARBEITER", Text, 20, "Sachbearbeiter", 0),
-            F("BEMERKUNG", Text, 30, "Bemerkung", Versteckt),
-            F("BEMERKUNG2", Text, 30, "Bemerkung2", Versteckt),
-            F("BEMERKUNG3", Text, 30, "Bemerkung3", Versteckt),
-            F("BEMERKUNG4", Text, 30, "Bemerkung4", Versteckt),
-            F("BEMERKUNG5", Text, 30, "Bemerkung5", Versteckt),
-            F("BEMERKUNG6", Text, 30, "Bemerkung6", Versteckt),
-            F("BEMERKUNG7", Text, 30, "Bemerkung7", Versteckt),
-            F("BEMERKUNG8", Text, 30, "Bemerkung8", Versteckt),
-            F("BEMERKUNG9", Text, 30, "Bemerkung9", Versteckt),
-            F("BEMERKUNG10", Text, 30, "Bemerkung10", Versteckt),
+        } + bemerkungen("Bemerkung", 10, Versteckt) + QVector<FieldDef>{
             F("KUNDENNUMMER", Text, 30, "Kundennummer", Versteckt),
             F("AUFTRAGSNUMMER", Text, 30, "Umbuchungsnummer", 0),
         }},
-        {"ZQueryQuickBuch", {
+        {"ZQueryQuickBuch", QVector<FieldDef>{
             F("ARTIKELNUMMER", Text, 30, nullptr, Pflicht|Versteckt),
             F("LFD_NUMMER", Ganz, 0, "Sort.", Pflicht|Versteckt),
             F("EINGANG_AUSGANG_UMBUCH", Text, 1, "Vorgang", 0),
@@ -329,16 +290,7 @@ Deklarationen alleDeklarationen() {
             F("EINGANGSLAGER", Ganz, 0, "Eingangslager", 0),
             F("EINGANGSLAGERORT", Text, 50, "Eingangslagerort", 0),
             F("SACHBEARBEITER", Text, 30, "Sachbearbeiter", 0),
-            F("BEMERKUNG", Text, 30, "Bemerkung", 0),
-            F("BEMERKUNG2", Text, 30, "Bemerkung2", 0),
-            F("BEMERKUNG3", Text, 30, "Bemerkung3", 0),
-            F("BEMERKUNG4", Text, 30, "Bemerkung4", 0),
-            F("BEMERKUNG5", Text, 30, "Bemerkung5", 0),
-            F("BEMERKUNG6", Text, 30, "Bemerkung6", 0),
-            F("BEMERKUNG7", Text, 30, "Bemerkung7", 0),
-            F("BEMERKUNG8", Text, 30, "Bemerkung8", 0),
-            F("BEMERKUNG9", Text, 30, "Bemerkung9", 0),
-            F("BEMERKUNG10", Text, 30, "Bemerkung10", 0),
+        } + bemerkungen("Bemerkung", 10, 0) + QVector<FieldDef>{
             F("ANLAGEDATUM", DatumZeit, 0, "Angelegt am", 0),
         }},
         {"ZQuerySerienChargen", {

@@ -1,9 +1,10 @@
 #include "Startdatei.h"
 
+#include "text/Windows1252.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -26,15 +27,6 @@ QString firebirdUser() {
 
 QString firebirdPassword() { return qEnvironmentVariable("ISC_PASSWORD"); }
 
-QString decodeText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    QStringDecoder cp1252("windows-1252");
-    if (cp1252.isValid()) return cp1252.decode(bytes);
-    return QString::fromLatin1(bytes);
-}
-
 } // namespace
 
 QString USystemOrdner(QWidget*, int folderId) {
@@ -55,7 +47,7 @@ QString UGemeinsameDokumenteOrdner() {
 }
 
 StartDatei UStartDateiZerlegen(const QByteArray& content) {
-    const QString text = decodeText(content);
+    const QString text = Windows1252::decodeTextFile(content);
     QStringList lines = text.split(u'\n');
     for (QString& l : lines)
         if (l.endsWith(u'\r')) l.chop(1);

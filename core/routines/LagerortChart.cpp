@@ -1,7 +1,7 @@
 #include "LagerortChart.h"
-#include "datamodule/DatenmodulRegelnHilfen.h"
+#include "text/GermanFormat.h"
+#include "text/WindowsColor.h"
 
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,15 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
-QColor UFarbeAusWindows(int farbe) { return Regeln::windowsFarbe(farbe); }
+QColor UFarbeAusWindows(int farbe) { return windowsColor(farbe); }
 
 namespace {
 
-QString wertText(double wert) {
-    QLocale de(QLocale::German, QLocale::Germany);
-    de.setNumberOptions(QLocale::OmitGroupSeparator);
-    return de.toString(wert, 'g', 15);
-}
+QString wertText(double wert) { return German::number(wert); }
 
 // A tick step of 1, 2 or 5 times a power of ten giving about five ticks.
 double teilung(double maximum) {

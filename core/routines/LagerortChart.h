@@ -26,7 +26,7 @@ constexpr int GrafikHellcyan = 0xFFFF80;
 // "No colour of its own": the bar takes its series' colour.
 constexpr int GrafikSerienfarbe = 0x20000000;
 
-// The one conversion of Windows colour values (see Regeln::windowsFarbe).
+// A Windows colour value as a colour (text/WindowsColor.h).
 QColor UFarbeAusWindows(int farbe);
 
 struct TGrafikBalken {

@@ -7,6 +7,9 @@
 
 namespace {
 
+// The tables of the two databases as the statements write their names. The
+// schema descriptions (schema/*.schema) define the same tables, and a test
+// keeps the two alike; the settings tables are left out on purpose.
 const char* const StockTabellen[] = {
     "Stammdaten",     "Lager",      "Lieferanten", "ZugLiefer",      "Lagerorte",
     "Eingang",        "Ausgang",    "Umbuch",      "Quikbuch",       "Seriennummern",
@@ -77,14 +80,20 @@ QString loeschAnweisung(Db::Connection& con, const QString& tabelle, const QStri
 
 } // namespace
 
+QStringList UBekannteTabellen(int datenbank) {
+    QStringList namen;
+    if (datenbank == 1)
+        for (const char* t : StockTabellen) namen << QLatin1String(t);
+    else
+        for (const char* t : PrivateTabellen) namen << QLatin1String(t);
+    return namen;
+}
+
 QString UBekannteTabelle(const QString& name, int datenbank) {
     const QString gesucht = name.trimmed();
-    auto suchen = [&](const auto& liste) -> QString {
-        for (const char* t : liste)
-            if (gesucht.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return QLatin1String(t);
-        return {};
-    };
-    return datenbank == 1 ? suchen(StockTabellen) : suchen(PrivateTabellen);
+    for (const QString& t : UBekannteTabellen(datenbank))
+        if (gesucht.compare(t, Qt::CaseInsensitive) == 0) return t;
+    return {};
 }
 
 void UDatenmengeGrundstellung(Db::Query* query) {

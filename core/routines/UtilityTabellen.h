@@ -18,6 +18,7 @@
 #include "db/Query.h"
 
 #include <QString>
+#include <QStringList>
 
 bool UZQueryVar1Grundstellung();
 bool UZQueryVar2Grundstellung();
@@ -82,6 +83,8 @@ bool UHauptlagerortLesen(const QString& artikelnummer, int& lager, QString& lage
 // datenbank 1: stock database, any other value: private database. The two
 // settings tables are not on the lists: their one row is never deleted.
 QString UBekannteTabelle(const QString& name, int datenbank);
+// Those names: datenbank 1 the stock database, any other the private one.
+QStringList UBekannteTabellen(int datenbank);
 
 // Posts the pending edit or insert of a dataset. A post that a handler
 // refuses is cancelled (false); one that the database rejects is cancelled

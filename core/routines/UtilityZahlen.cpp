@@ -1,6 +1,8 @@
 #include "UtilityZahlen.h"
 #include "datamodule/DataModuleMain.h"
 
+#include "text/GermanFormat.h"
+
 #include <QComboBox>
 #include <cmath>
 #include <limits>
@@ -40,21 +42,9 @@ int aufrunden(double quotient) {
 
 } // namespace
 
-const QLocale& UZahlenformat() {
-    static const QLocale format = [] {
-        QLocale l(QLocale::German, QLocale::Germany);
-        l.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-        return l;
-    }();
-    return format;
-}
+const QLocale& UZahlenformat() { return German::locale(); }
 
-std::optional<double> UTextAlsZahl(const QString& text) {
-    bool ok = false;
-    const double d = UZahlenformat().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
-    return d;
-}
+std::optional<double> UTextAlsZahl(const QString& text) { return German::toNumber(text); }
 
 void UPunktZuKomma(const QString& text, QString& ergebnis) {
     ergebnis = text;

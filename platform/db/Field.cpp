@@ -2,61 +2,17 @@
 #include "Dataset.h"
 #include "DbError.h"
 
-#include <QLocale>
-#include <cmath>
+#include "text/GermanFormat.h"
 
 namespace Db {
 namespace {
 
-const QLocale& german() {
-    static const QLocale loc = [] {
-        QLocale l(QLocale::German, QLocale::Germany);
-        l.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-        return l;
-    }();
-    return loc;
-}
+QString floatToStr(double v) { return German::number(v); }
 
-QString floatToStr(double v) {
-    if (v == 0) return QStringLiteral("0");
-    QString s = german().toString(v, 'g', 15);
-    return s;
-}
-
-QString dateTimeToStr(const QDateTime& dt) {
-    if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
-    return dt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-}
+QString dateTimeToStr(const QDateTime& dt) { return German::dateTime(dt); }
 
 } // namespace
 
-QString formatNumber(double value, const QString& pattern) {
-    const int dot = pattern.indexOf(u'.');
-    int fixed = 0, optional = 0;
-    if (dot >= 0) {
-        for (int i = dot + 1; i < pattern.size(); ++i) {
-            if (pattern[i] == u'0') ++fixed;
-            else if (pattern[i] == u'#') ++optional;
-            else break;
-        }
-    }
-    QString s = german().toString(value, 'f', fixed + optional);
-    if (optional > 0) {
-        const QChar comma = german().decimalPoint().at(0);
-        int keep = s.size();
-        const int commaPos = s.indexOf(comma);
-        while (keep > commaPos + 1 + fixed && s[keep - 1] == u'0') --keep;
-        if (keep == commaPos + 1) --keep;
-        s.truncate(keep);
-    }
-    const bool leadingZero = dot < 0 ? pattern.endsWith(u'0') : (dot > 0 && pattern[dot - 1] == u'0');
-    if (!leadingZero) {
-        if (s.startsWith(QStringLiteral("0,"))) s.remove(0, 1);
-        else if (s.startsWith(QStringLiteral("-0,"))) s.remove(1, 1);
-    }
-    if (s == QStringLiteral("-0")) s = QStringLiteral("0");
-    return s;
-}
 
 Field::Field(Dataset* ds, int column, const FieldDef& def) : m_ds(ds), m_column(column), m_def(def) {}
 
@@ -88,14 +44,14 @@ QString Field::asString() const {
     if (v.isNull()) return {};
     switch (m_def.type) {
     case FieldType::Float: return floatToStr(v.toDouble());
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case FieldType::Date: return German::date(v.toDate());
     case FieldType::DateTime: return dateTimeToStr(v.toDateTime());
     case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default: break;
     }
     switch (v.typeId()) {
     case QMetaType::Double: return floatToStr(v.toDouble());
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDate: return German::date(v.toDate());
     case QMetaType::QDateTime: return dateTimeToStr(v.toDateTime());
     default: return v.toString();
     }
@@ -112,10 +68,9 @@ double Field::asFloat() const {
     const QVariant v = value();
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = german().toDouble(v.toString().trimmed(), &ok);
-        if (!ok) throw DatabaseError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(v.toString()));
-        return d;
+        const std::optional<double> d = German::toNumber(v.toString());
+        if (!d) throw DatabaseError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(v.toString()));
+        return *d;
     }
     return v.toDouble();
 }
@@ -149,25 +104,38 @@ QVariant Field::convert(const QVariant& v) const {
     case FieldType::String:
     case FieldType::Memo:
         if (v.typeId() == QMetaType::Double) return floatToStr(v.toDouble());
-        if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        if (v.typeId() == QMetaType::QDate) return German::date(v.toDate());
         return v.toString();
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt: {
         bool ok = true;
-        const qint64 n = fromText ? german().toLongLong(text, &ok) : v.toLongLong(&ok);
+        qint64 n = 0;
+        if (fromText) {
+            const std::optional<qint64> t = German::toInteger(text);
+            ok = t.has_value();
+            n = t.value_or(0);
+        } else {
+            n = v.toLongLong(&ok);
+        }
         if (!ok) throw DatabaseError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(v.toString()));
         return m_def.type == FieldType::LargeInt ? QVariant(n) : QVariant(int(n));
     }
     case FieldType::Float: {
         bool ok = true;
-        const double d = fromText ? german().toDouble(text, &ok) : v.toDouble(&ok);
+        double d = 0;
+        if (fromText) {
+            const std::optional<double> t = German::toNumber(text);
+            ok = t.has_value();
+            d = t.value_or(0);
+        } else {
+            d = v.toDouble(&ok);
+        }
         if (!ok) throw DatabaseError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(v.toString()));
         return d;
     }
     case FieldType::Date: {
-        QDate d = fromText ? german().toDate(text, QStringLiteral("dd.MM.yyyy")) : v.toDate();
-        if (fromText && !d.isValid()) d = german().toDate(text, QStringLiteral("d.M.yyyy"));
+        QDate d = fromText ? German::toDate(text) : v.toDate();
         if (!d.isValid() && v.typeId() == QMetaType::QDateTime) d = v.toDateTime().date();
         if (!d.isValid()) throw DatabaseError(QStringLiteral("'%1' ist kein gültiges Datum").arg(v.toString()));
         return d;
@@ -175,8 +143,7 @@ QVariant Field::convert(const QVariant& v) const {
     case FieldType::DateTime: {
         QDateTime dt;
         if (fromText) {
-            dt = german().toDateTime(text, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-            if (!dt.isValid()) dt = QDateTime(german().toDate(text, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+            dt = German::toDateTime(text);
         } else if (v.typeId() == QMetaType::QDate) {
             dt = QDateTime(v.toDate(), QTime(0, 0));
         } else {
@@ -194,7 +161,7 @@ QString Field::format(const QVariant& v, FieldType type, const QString& displayF
     if (v.isNull()) return {};
     const bool numeric = type == FieldType::Float || type == FieldType::Integer || type == FieldType::SmallInt ||
                          type == FieldType::LargeInt || v.typeId() == QMetaType::Double;
-    if (numeric && !displayFormat.isEmpty()) return formatNumber(v.toDouble(), displayFormat);
+    if (numeric && !displayFormat.isEmpty()) return German::formatted(v.toDouble(), displayFormat);
     if ((type == FieldType::Date || type == FieldType::DateTime) && !displayFormat.isEmpty()) {
         QString f = displayFormat;
         f.replace(QStringLiteral("mm"), QStringLiteral("MM")).replace(QStringLiteral("nn"), QStringLiteral("mm"));
@@ -202,7 +169,7 @@ QString Field::format(const QVariant& v, FieldType type, const QString& displayF
     }
     switch (type) {
     case FieldType::Float: return floatToStr(v.toDouble());
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case FieldType::Date: return German::date(v.toDate());
     case FieldType::DateTime: return dateTimeToStr(v.toDateTime());
     case FieldType::Memo:
         return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();

@@ -86,9 +86,4 @@ private:
     bool m_readOnly = false;
 };
 
-// German text form of a number by a Delphi-style format ("#########0.00",
-// "0.000", "#,##0.00"): "." is the decimal point of the pattern, shown as a
-// comma; grouping is not used.
-QString formatNumber(double value, const QString& pattern);
-
 } // namespace Db

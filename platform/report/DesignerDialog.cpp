@@ -1,6 +1,7 @@
 #include "DesignerDialog.h"
 
 #include "dialogs/Dialogs.h"
+#include "text/GermanFormat.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -69,12 +70,10 @@ QString cell(const QTableWidget* t, int r, int c) { return t->item(r, c) ? t->it
 
 double cellNumber(const QTableWidget* t, int r, int c, double fallback)
 {
-    bool ok = false;
-    const double v = QLocale(QLocale::German).toDouble(cell(t, r, c), &ok);
-    return ok ? v : fallback;
+    return German::toNumber(cell(t, r, c)).value_or(fallback);
 }
 
-QString mm(double v) { return QLocale(QLocale::German).toString(v, 'g', 6); }
+QString mm(double v) { return German::number(v, 6); }
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "Export.h"
 
 #include "Document.h"
+#include "text/Windows1252.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -16,11 +17,6 @@
 namespace Report {
 
 namespace {
-
-// Code points of the bytes 0x80..0x9F in Windows-1252 (0: unassigned).
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
@@ -213,7 +209,7 @@ QByteArray txtDocument(const ExportData& d, const ExportOptions& o)
     if (all) lines << d.footerLines;
     const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     const bool ansi = o.txtCharset.compare(QLatin1String("ANSI"), Qt::CaseInsensitive) == 0;
-    return ansi ? toWindows1252(text) : text.toUtf8();
+    return ansi ? Windows1252::encode(text) : text.toUtf8();
 }
 
 QByteArray xmlDocument(const ExportData& d)
@@ -494,35 +490,6 @@ QStringList exporterNames()
 {
     return {QStringLiteral("PDF"), QStringLiteral("XLS"), QStringLiteral("HTML"), QStringLiteral("MHTML"),
             QStringLiteral("RTF"), QStringLiteral("TXT"), QStringLiteral("XML")};
-}
-
-QByteArray toWindows1252(const QString& text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += char(u);
-            continue;
-        }
-        char b = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kCp1252High[i] == u) b = char(0x80 + i);
-        out += b;
-    }
-    return out;
-}
-
-QString fromWindows1252(const QByteArray& bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    for (char ch : bytes) {
-        const uchar b = uchar(ch);
-        out += (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : u'?') : QChar(b);
-    }
-    return out;
 }
 
 bool writeExport(const QString& exporter, const QString& path, const ExportData& data, Document* doc,

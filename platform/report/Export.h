@@ -52,8 +52,4 @@ QStringList exporterNames();
 bool writeExport(const QString& exporter, const QString& path, const ExportData& data, Document* doc,
                  const ExportOptions& options, QString* error);
 
-// Windows-1252 bytes of a text; characters the code page lacks become "?".
-QByteArray toWindows1252(const QString& text);
-QString fromWindows1252(const QByteArray& bytes);
-
 } // namespace Report

@@ -4,11 +4,11 @@
 #include "db/Dataset.h"
 #include "db/Field.h"
 #include "dialogs/Dialogs.h"
+#include "text/GermanFormat.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
 #include <QWidget>
@@ -26,13 +26,11 @@ bool numericType(Db::FieldType t)
     return t == FieldType::Float || t == FieldType::Integer || t == FieldType::SmallInt || t == FieldType::LargeInt;
 }
 
-// A German number text ("1234,5") or nothing.
+// A German number text ("1234,5") or nothing; "1.234" is text, not 1234.
 QVariant germanNumber(const QString& text)
 {
-    static const QLocale german(QLocale::German);
-    bool ok = false;
-    const double v = german.toDouble(text.trimmed(), &ok);
-    return ok ? QVariant(v) : QVariant();
+    const std::optional<double> v = German::toNumber(text);
+    return v ? QVariant(*v) : QVariant();
 }
 
 // The date of a date field, for cells that spreadsheets sort as dates.
@@ -131,7 +129,7 @@ QString ListLabel::substitute(const QString& templ) const
         else if (m_fields.contains(key)) out += m_fields.value(key).text;
         else if (key == QLatin1String("PAGE")) out += QString::number(m_pageNo);
         else if (key == QLatin1String("TITLE")) out += m_title;
-        else if (key == QLatin1String("DATE")) out += QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        else if (key == QLatin1String("DATE")) out += German::date(QDate::currentDate());
         else if (key == QLatin1String("TIME")) out += QTime::currentTime().toString(QStringLiteral("HH:mm"));
         // unknown names print as nothing, as an undeclared variable would
     }
@@ -151,7 +149,7 @@ ListLabel::Value ListLabel::columnValue(const Column& c) const
     if (!c.format.isEmpty()) {
         const QVariant n = v.number.isValid() ? v.number : germanNumber(v.text);
         if (n.isValid()) {
-            v.text = Db::formatNumber(n.toDouble(), c.format);
+            v.text = German::formatted(n.toDouble(), c.format);
             v.number = n;
         }
     }
@@ -328,7 +326,7 @@ void ListLabel::drawSums(const Table& t)
         it.align = int(c.align);
         x += c.width;
         if (c.sum) {
-            it.text = Db::formatNumber(sums.value(i), c.format.isEmpty() ? QStringLiteral("0.00") : c.format);
+            it.text = German::formatted(sums.value(i), c.format.isEmpty() ? QStringLiteral("0.00") : c.format);
             it.number = true;
             totals[i] = ExportCell{it.text, sums.value(i), {}, true};
             m_export.footerLines << c.title + QStringLiteral(": ") + it.text;

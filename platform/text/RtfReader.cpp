@@ -1,4 +1,5 @@
 #include "RtfReader.h"
+#include "Windows1252.h"
 
 #include <QColor>
 #include <QFile>
@@ -11,22 +12,6 @@
 #include <cctype>
 
 namespace {
-
-// The printable range 0x80-0x9F of Windows-1252; the rest of the code page
-// equals Latin-1. Undefined bytes map to U+FFFD.
-constexpr char16_t kCp1252Hoch[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-
-QChar Cp1252Zeichen(uchar byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F)
-        return QChar(kCp1252Hoch[byte - 0x80]);
-    return QChar(byte);
-}
 
 enum class Ziel { Text, Farbtabelle, Ueberspringen };
 
@@ -143,7 +128,7 @@ bool Parser::lesen(QString& fehler)
             if (m_zustand.ziel == Ziel::Farbtabelle)
                 farbtabelleZeichen(c);
             else
-                textZeichen(Cp1252Zeichen(uchar(c)));
+                textZeichen(Windows1252::toChar(uchar(c)));
         }
     }
     textAusgeben();
@@ -218,7 +203,7 @@ void Parser::hexLesen()
     bool ok = false;
     const int wert = hex.toInt(&ok, 16);
     if (ok && m_zustand.ziel == Ziel::Text)
-        textZeichen(Cp1252Zeichen(uchar(wert)));
+        textZeichen(Windows1252::toChar(uchar(wert)));
 }
 
 void Parser::steuerwort(const QByteArray& wort, bool hatParameter, int parameter)

@@ -1,6 +1,7 @@
 #include "ReportSteuerungLiLab.h"
 
 #include "db/DbError.h"
+#include "text/GermanFormat.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -69,8 +70,10 @@ bool alsZahl(const QString& text, double* out)
 {
     bool ok = false;
     *out = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok) *out = QLocale(QLocale::German).toDouble(text.trimmed(), &ok);
-    return ok;
+    if (ok) return true;
+    const std::optional<double> deutsch = German::toNumber(text);
+    *out = deutsch.value_or(0);
+    return deutsch.has_value();
 }
 
 // -1, 0, 1, or nothing when the field's value and the literal cannot be compared.

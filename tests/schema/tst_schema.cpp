@@ -4,6 +4,7 @@
 // stock script must define the same tables and columns as the Firebird one.
 
 #include "dbadmin/FirebirdAdmin.h"
+#include "dbadmin/SchemaDescription.h"
 #include "TestInstallation.h"
 #include "TestMain.h"
 #include "TestServers.h"
@@ -19,47 +20,36 @@ namespace {
 
 enum class Db { Stock, Private };
 
-struct ErwarteteTabelle {
-    const char* name;
-    Db db;
-    const char* primaryKey;  // comma-separated columns, empty for none
-};
-
-// Every table of the stock and private databases, the database it lives in and its key.
-const QList<ErwarteteTabelle>& expectedTables()
+// The tables of one database, upper case, as its description defines them.
+QStringList describedTables(Db db)
 {
-    static const QList<ErwarteteTabelle> tables = {
-        {"STAMMDATEN", Db::Stock, "ARTIKELNUMMER"},
-        {"LAGER", Db::Stock, "LAGER,LAGERORT"},
-        {"LIEFERANTEN", Db::Stock, "LIEFERANTENNUMMER"},
-        {"ZUGLIEFER", Db::Stock, "ARTIKELNUMMER,LIEFERANTENNUMMER,NAME1"},
-        {"LAGERORTE", Db::Stock, "ARTIKELNUMMER,LAGER,LAGERORT"},
-        {"EINGANG", Db::Stock, ""},
-        {"AUSGANG", Db::Stock, ""},
-        {"UMBUCH", Db::Stock, ""},
-        {"QUIKBUCH", Db::Stock, ""},
-        {"SERIENNUMMERN", Db::Stock, "ARTIKELNUMMER,SERIENCHARGENNUMMER"},
-        {"SERIENNUMMERN_ALT", Db::Stock, ""},
-        {"BILDER", Db::Stock, ""},
-        {"DOKUMENTE", Db::Stock, ""},
-        {"STCKLISTE", Db::Stock, "FERTIGTEIL_ARTNUMMER,KOMP_ARTNUMMER"},
-        {"INVENTUR", Db::Stock, "ARTIKELNUMMER,LAGER,LAGERORT"},
-        {"ARTIKELGRUPPEN", Db::Stock, ""},
-        {"ARTIKELMENGENEINHEITEN", Db::Stock, ""},
-        {"LAGERORTTYP", Db::Stock, ""},
-        {"WE_BEMERKUNGEN", Db::Stock, ""},
-        {"WA_BEMERKUNGEN", Db::Stock, ""},
-        {"WU_BEMERKUNGEN", Db::Stock, ""},
-        {"ALSYSTEM", Db::Stock, ""},
-        {"ALSYSTEMPRV", Db::Private, ""},
-        {"SUCHBEGRIFFE", Db::Private, ""},
-        {"FELDPOSITIONEN", Db::Private, ""},
-        {"WB_IMPORTPRV", Db::Private, ""},
-        {"WB_WARENAUSGANGPRV", Db::Private, ""},
-        {"WB_WARENEINGANGPRV", Db::Private, ""},
-        {"BESTELL", Db::Private, ""},
+    DbAdmin::SchemaDescription d;
+    QString error;
+    if (!d.parse(schemaScript(db == Db::Stock ? QStringLiteral("stock.schema") : QStringLiteral("private.schema")), &error))
+        qWarning() << "schema description:" << error;
+    QStringList names;
+    for (const DbAdmin::SchemaTable& t : d.tables())
+        names << t.name.toUpper();
+    return names;
+}
+
+// The primary keys of a fresh installation: only where the program keeps a
+// key unique. Every other table has none (journals take two bookings in one
+// second, look-up and list tables repeat values, the settings tables hold
+// one row).
+QString expectedKey(const QString& table)
+{
+    static const QMap<QString, QString> keys = {
+        {QStringLiteral("STAMMDATEN"), QStringLiteral("ARTIKELNUMMER")},
+        {QStringLiteral("LAGER"), QStringLiteral("LAGER,LAGERORT")},
+        {QStringLiteral("LIEFERANTEN"), QStringLiteral("LIEFERANTENNUMMER")},
+        {QStringLiteral("ZUGLIEFER"), QStringLiteral("ARTIKELNUMMER,LIEFERANTENNUMMER,NAME1")},
+        {QStringLiteral("LAGERORTE"), QStringLiteral("ARTIKELNUMMER,LAGER,LAGERORT")},
+        {QStringLiteral("SERIENNUMMERN"), QStringLiteral("ARTIKELNUMMER,SERIENCHARGENNUMMER")},
+        {QStringLiteral("STCKLISTE"), QStringLiteral("FERTIGTEIL_ARTNUMMER,KOMP_ARTNUMMER")},
+        {QStringLiteral("INVENTUR"), QStringLiteral("ARTIKELNUMMER,LAGER,LAGERORT")},
     };
-    return tables;
+    return keys.value(table);
 }
 
 // ---------------------------------------------------------------- sample data
@@ -360,14 +350,12 @@ Columns mariaDbColumns(QSqlDatabase& db, const QString& schema)
 QStringList describe(const Columns& columns, Db db)
 {
     QStringList lines;
-    for (const ErwarteteTabelle& table : expectedTables()) {
-        if (table.db != db)
-            continue;
-        const QMap<QString, QString> tableColumns = columns.value(QString::fromLatin1(table.name));
+    for (const QString& table : describedTables(db)) {
+        const QMap<QString, QString> tableColumns = columns.value(table);
         if (tableColumns.isEmpty())
-            lines << QStringLiteral("%1 missing").arg(QLatin1String(table.name));
+            lines << QStringLiteral("%1 missing").arg(table);
         for (auto it = tableColumns.cbegin(); it != tableColumns.cend(); ++it)
-            lines << QStringLiteral("%1.%2 %3").arg(QLatin1String(table.name), it.key(), it.value());
+            lines << QStringLiteral("%1.%2 %3").arg(table, it.key(), it.value());
     }
     return lines;
 }
@@ -443,8 +431,9 @@ void TestSchema::tablesLiveInTheirDatabaseWithTheirKey_data()
 {
     QTest::addColumn<int>("db");
     QTest::addColumn<QString>("primaryKey");
-    for (const ErwarteteTabelle& table : expectedTables())
-        QTest::newRow(table.name) << int(table.db) << QString::fromLatin1(table.primaryKey);
+    for (Db db : {Db::Stock, Db::Private})
+        for (const QString& table : describedTables(db))
+            QTest::newRow(qPrintable(table)) << int(db) << expectedKey(table);
 }
 
 void TestSchema::tablesLiveInTheirDatabaseWithTheirKey()
@@ -456,6 +445,7 @@ void TestSchema::tablesLiveInTheirDatabaseWithTheirKey()
     const Db other = home == Db::Stock ? Db::Private : Db::Stock;
     QVERIFY2(userTables(database(home)).contains(table), "missing in its database");
     QVERIFY2(!userTables(database(other)).contains(table), "also in the other database");
+    QCOMPARE(userTables(database(home)).size(), describedTables(home).size()); // and nothing undescribed
 
     QSqlQuery query(database(home));
     query.prepare(QStringLiteral("SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS rc JOIN RDB$INDEX_SEGMENTS s "

@@ -71,27 +71,6 @@ private slots:
                  QString("SELECT 'Descending' FROM E ORDER BY A ASC"));
         QCOMPARE(SqlText::forMySql("SELECT DESCENDINGX FROM E"), QString("SELECT DESCENDINGX FROM E"));
     }
-
-    void numberFormats_data() {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("two places") << 12.5 << "#########0.00" << "12,50";
-        QTest::newRow("below one") << 0.25 << "#########0.00" << "0,25";
-        QTest::newRow("no leading zero") << 0.25 << "#.00" << ",25";
-        QTest::newRow("three places") << 3.0 << "0.000" << "3,000";
-        QTest::newRow("no grouping") << 1234567.891 << "#,##0.00" << "1234567,89";
-        QTest::newRow("integer") << 42.0 << "0" << "42";
-        QTest::newRow("optional places") << 1.5 << "0.##" << "1,5";
-        QTest::newRow("optional none") << 2.0 << "0.##" << "2";
-        QTest::newRow("negative") << -7.125 << "0.00" << "-7,13";
-    }
-    void numberFormats() {
-        QFETCH(double, value);
-        QFETCH(QString, pattern);
-        QFETCH(QString, expected);
-        QCOMPARE(formatNumber(value, pattern), expected);
-    }
 };
 
 TERVANI_TEST_MAIN(SqlTextTest)

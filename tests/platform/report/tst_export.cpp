@@ -8,6 +8,7 @@
 #include "report/ListLabel.h"
 #include "report/OutputService.h"
 #include "report/Project.h"
+#include "text/GermanFormat.h"
 
 #include <QDate>
 #include <QHash>
@@ -198,7 +199,7 @@ private slots:
         m_dialogs = std::make_unique<Dlg::ScriptedDialogs>();
         QString error;
         QVERIFY2(receiptList().save(m_dir.filePath(QStringLiteral("Eingang.lst")), &error), qPrintable(error));
-        QCOMPARE(Db::formatNumber(total(), QStringLiteral("0.00")), kTotalText);
+        QCOMPARE(German::formatted(total(), QStringLiteral("0.00")), kTotalText);
     }
     void cleanupTestCase()
     {

@@ -11,6 +11,7 @@
 #include "report/OutputService.h"
 #include "report/PreviewWindow.h"
 #include "report/Project.h"
+#include "text/Windows1252.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -439,7 +440,7 @@ private slots:
                                         "\"A00001\",\"Gr\xF6\xDF" "e \"\"L\"\", 5 \x80 \xE4\",\"1,50\"\r\n";
             QVERIFY2(bytes.startsWith(expected), bytes.left(120).constData());
             QVERIFY(bytes.endsWith("\"A00005\",\"Artikel 5\",\"5,50\"\r\n"));
-            QCOMPARE(fromWindows1252(bytes).count(QStringLiteral("\r\n")), 6);
+            QCOMPARE(Windows1252::decode(bytes).count(QStringLiteral("\r\n")), 6);
         } else if (exporter == QLatin1String("XML")) {
             QXmlStreamReader r(bytes);
             QStringList values;
@@ -662,9 +663,9 @@ private slots:
     void windows1252CoversItsHighRange()
     {
         const QString text = QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ äöüÄÖÜß");
-        QCOMPARE(fromWindows1252(toWindows1252(text)), text);
-        QCOMPARE(toWindows1252(QStringLiteral("€")), QByteArray("\x80"));
-        QCOMPARE(toWindows1252(QStringLiteral("Ω")), QByteArray("?"));
+        QCOMPARE(Windows1252::decode(Windows1252::encode(text)), text);
+        QCOMPARE(Windows1252::encode(QStringLiteral("€")), QByteArray("\x80"));
+        QCOMPARE(Windows1252::encode(QStringLiteral("Ω")), QByteArray("?"));
     }
 };
 
