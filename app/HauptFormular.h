@@ -53,7 +53,7 @@ public:
     // The file name of the manual in the working directory.
     static QString HandbuchDatei();
 
-    // --- article pages (TArtikelSeitenSteuerung) ------------------------------------------------
+    // --- article pages (TArtikelSeitenSteuerung) ----------------------------------------
     void PageCtrlStammdatenChange();
     void PageCtrlArtikelWeitereSeitenChange();
     void DBGridStammdatenDblClick();
@@ -61,11 +61,8 @@ public:
     void SpeedBtnVorgabeSpeichernClick();
     void DBMemoArtikelChange();
     void DBGridStammdatenMouseDown();
-    void DBGridWareneingaengeMouseDown();
-    void DBGridWarenausgaengeMouseDown();
-    void DBGridWarenumbuchungenMouseDown();
 
-    // --- booking pages (TBuchungsSeitenSteuerung) ---------------------------------------------
+    // --- booking pages (TBuchungsSeitenSteuerung) ---------------------------------------
     // One wheel step; false when the step had no effect.
     bool FormMouseWheelUp();
     bool FormMouseWheelDown();
@@ -73,6 +70,9 @@ public:
     void MengeVerringern();
     // The quantity field of the booking page shown, when it has the focus.
     QLineEdit* MausradMengenfeld() const;
+    void DBGridWareneingaengeMouseDown();
+    void DBGridWarenausgaengeMouseDown();
+    void DBGridWarenumbuchungenMouseDown();
 
     // The pop-up menu of the article sort keys; its entries are the sort keys.
     QMenu* PopupMenuSortierung = nullptr;

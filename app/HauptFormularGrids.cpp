@@ -8,7 +8,3 @@ void THauptFormular::TabSheetArtikelVorgabenShow() { m_artikelSeiten->TabSheetAr
 void THauptFormular::SpeedBtnVorgabeSpeichernClick() { m_artikelSeiten->SpeedBtnVorgabeSpeichernClick(); }
 void THauptFormular::DBMemoArtikelChange() { m_artikelSeiten->DBMemoArtikelChange(); }
 void THauptFormular::DBGridStammdatenMouseDown() { m_artikelSeiten->DBGridStammdatenMouseDown(); }
-
-void THauptFormular::DBGridWareneingaengeMouseDown() { m_buchungsSeiten->DBGridWareneingaengeMouseDown(); }
-void THauptFormular::DBGridWarenausgaengeMouseDown() { m_buchungsSeiten->DBGridWarenausgaengeMouseDown(); }
-void THauptFormular::DBGridWarenumbuchungenMouseDown() { m_buchungsSeiten->DBGridWarenumbuchungenMouseDown(); }

@@ -12,6 +12,9 @@ void THauptFormular::MengeErhoehen() { m_buchungsSeiten->MengeErhoehen(); }
 void THauptFormular::MengeVerringern() { m_buchungsSeiten->MengeVerringern(); }
 bool THauptFormular::FormMouseWheelUp() { return m_buchungsSeiten->FormMouseWheelUp(); }
 bool THauptFormular::FormMouseWheelDown() { return m_buchungsSeiten->FormMouseWheelDown(); }
+void THauptFormular::DBGridWareneingaengeMouseDown() { m_buchungsSeiten->DBGridWareneingaengeMouseDown(); }
+void THauptFormular::DBGridWarenausgaengeMouseDown() { m_buchungsSeiten->DBGridWarenausgaengeMouseDown(); }
+void THauptFormular::DBGridWarenumbuchungenMouseDown() { m_buchungsSeiten->DBGridWarenumbuchungenMouseDown(); }
 
 namespace {
 
