@@ -1,4 +1,4 @@
-// The main window: creation, show, close and the globals of its unit.
+// The main window: creation, show, close, and the controllers of its pages.
 #include "HauptFormular.h"
 
 #include "datamodule/ArtikelSpalten.h"
@@ -19,36 +19,6 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTimer>
-
-int Sprachnummer = 0;
-bool KundenAendernGesperrt = false;
-QString StammdatenGrundSelect;
-QString SerienChargenSelect;
-QString SerienChargenAltSelect;
-quint16 AktJahr = 0, AktMonat = 0, AktTag = 0;
-QString AktJahrText, AktMonatName;
-const std::array<QString, 13> MonatsNamen = {
-    QString(),           QStringLiteral("Januar"),  QStringLiteral("Februar"),  QStringLiteral("März"),
-    QStringLiteral("April"),   QStringLiteral("Mai"),     QStringLiteral("Juni"),     QStringLiteral("Juli"),
-    QStringLiteral("August"),  QStringLiteral("September"), QStringLiteral("Oktober"), QStringLiteral("November"),
-    QStringLiteral("Dezember")};
-const std::array<QString, 13> MonatsErsterTag = {
-    QString(),          QStringLiteral("01.01"), QStringLiteral("01.02"), QStringLiteral("01.03"),
-    QStringLiteral("01.04"), QStringLiteral("01.05"), QStringLiteral("01.06"), QStringLiteral("01.07"),
-    QStringLiteral("01.08"), QStringLiteral("01.09"), QStringLiteral("01.10"), QStringLiteral("01.11"),
-    QStringLiteral("01.12")};
-// February is always the 28th: the period filters of the other windows use
-// these texts as they are.
-const std::array<QString, 13> MonatsLetzterTag = {
-    QString(),          QStringLiteral("31.01"), QStringLiteral("28.02"), QStringLiteral("31.03"),
-    QStringLiteral("30.04"), QStringLiteral("31.05"), QStringLiteral("30.06"), QStringLiteral("31.07"),
-    QStringLiteral("31.08"), QStringLiteral("30.09"), QStringLiteral("31.10"), QStringLiteral("30.11"),
-    QStringLiteral("31.12")};
-QString SortierFeld = QStringLiteral("ARTIKELNUMMER");
-bool SucheVonAnfang = true;
-TFilterdaten Filterdaten;
-bool LayoutMainGeladen = false, LayoutWEGeladen = false, LayoutWAGeladen = false, LayoutWUGeladen = false,
-     LayoutZugLieferGeladen = false;
 
 THauptFormular* HauptFormular = nullptr;
 
@@ -77,9 +47,8 @@ THauptFormular::THauptFormular(QWidget* parent) : QMainWindow(parent) {
     steuerelementeEinrichten();
     datenquellenBinden();
     listenAnmelden();
-    sortiermenueAnlegen();
+    seitenSteuerungenAnlegen();
     menueVerbinden();
-    gridsVerbinden();
     // The read-mode switch and the table rules of the data module reach the
     // window's controls by their object names.
     UHauptfensterAnmelden(this);
@@ -143,6 +112,47 @@ void THauptFormular::steuerelementeEinrichten() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
+}
+
+// The article pages and the booking pages get their controllers, which take
+// the controls they drive.
+void THauptFormular::seitenSteuerungenAnlegen() {
+    TArtikelSeiten artikel;
+    artikel.fenster = this;
+    artikel.PageCtrlStammdaten = PageCtrlStammdaten;
+    artikel.TabSheetArtikel = TabSheetArtikel;
+    artikel.TabSheetArtikelliste = TabSheetArtikelliste;
+    artikel.PageCtrlArtikelWeitereSeiten = PageCtrlArtikelWeitereSeiten;
+    artikel.TabSheetLieferanten = TabSheetLieferanten;
+    artikel.TabSheetStatistik = TabSheetStatistik;
+    artikel.TabSheetArtikelVorgaben = TabSheetArtikelVorgaben;
+    artikel.SpeedBtnStatistikBerechnen = SpeedBtnStatistikBerechnen;
+    artikel.DBGridStammdaten = DBGridStammdaten;
+    artikel.DBGridLieferanten = DBGridLieferanten;
+    artikel.RadioGrpStammdatenSuchmodus = RadioGrpStammdatenSuchmodus;
+    artikel.DBEditVorgabeMengeWe = DBEditVorgabeMengeWe;
+    artikel.SpeedBtnVorgabeSpeichern = SpeedBtnVorgabeSpeichern;
+    artikel.DBMemoArtikel = DBMemoArtikel;
+    artikel.PanArtikelMemoLED = PanArtikelMemoLED;
+    m_artikelSeiten = new TArtikelSeitenSteuerung(artikel, this);
+    PopupMenuSortierung = m_artikelSeiten->PopupMenuSortierung();
+    Artikelnummer1 = m_artikelSeiten->Artikelnummer1();
+
+    TBuchungsSeiten buchungen;
+    buchungen.fenster = this;
+    buchungen.PageCtrlMain = PageCtrlMain;
+    buchungen.TabSheetWareneingang = TabSheetWareneingang;
+    buchungen.TabSheetWarenausgang = TabSheetWarenausgang;
+    buchungen.TabSheetWarenumbuchung = TabSheetWarenumbuchung;
+    buchungen.EditWareneingangMenge = EditWareneingangMenge;
+    buchungen.EditWarenausgangMenge = EditWarenausgangMenge;
+    buchungen.EditWarenumbuchungMenge = EditWarenumbuchungMenge;
+    buchungen.DBGridWareneingaenge = DBGridWareneingaenge;
+    buchungen.DBGridWarenausgaenge = DBGridWarenausgaenge;
+    buchungen.DBGridWarenumbuchungen = DBGridWarenumbuchungen;
+    buchungen.RadioGrpWETabellenansichtUmschalter = RadioGrpWETabellenansichtUmschalter;
+    buchungen.RadioGrpWATabellenansichtUmschalter = RadioGrpWATabellenansichtUmschalter;
+    m_buchungsSeiten = new TBuchungsSeitenSteuerung(buchungen, this);
 }
 
 void THauptFormular::datenquellenBinden() {

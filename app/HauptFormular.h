@@ -1,91 +1,28 @@
 #pragma once
-// The main window: the article master data of the current row of the article
-// list on its pages, the three booking pages, the toolbar and menus that open
-// every other window, and the globals of the window's unit that the other
-// subsystems read.
+// The main window, a shell: the article master data of the current row of
+// the article list on its pages, the three booking pages, the toolbar and
+// menus that open every other window. The article pages and the booking
+// pages have controllers in their areas (TArtikelSeitenSteuerung,
+// TBuchungsSeitenSteuerung) that hold their handlers; the window keeps the
+// handlers' names as one-line forwarders. The values of the window that the
+// other windows read stand in routines/HauptfensterWerte.h.
 //
-// The window's code is split by area: Main.cpp (creation, show, close and
-// the globals), MainMenu.cpp (menus, toolbar and the windows they open),
-// MainGrids.cpp (grid colours, right click, page changes), MainMenge.cpp
-// (the mouse wheel on the booking quantities).
+// The window's code is split: HauptFormular.cpp (creation, show, close),
+// HauptFormularMenu.cpp (menus, toolbar and the windows they open),
+// HauptFormularGrids.cpp (the article pages' forwarders), HauptFormularMenge.cpp
+// (the booking pages' forwarders and the mouse wheel).
 
 #include "ui_HauptFormular.h"
+#include "articles/ArtikelSeitenSteuerung.h"
+#include "bookings/BuchungsSeitenSteuerung.h"
+#include "routines/HauptfensterWerte.h"
 #include "dialogs/ErrorDisplay.h"
 
-#include <QColor>
-#include <QDateTime>
 #include <QMainWindow>
 #include <QString>
-#include <QVariant>
-#include <array>
-#include <optional>
 
 class QMenu;
 class QTimer;
-
-// --- globals of the window's unit ----------------------------------------------
-// (LagerortTrenner and LagerortBestandMarke stand in UtilityListen.h,
-// StammdatenLesemodus in Lesemodus.h.)
-
-// Message language of the catalogue: 0 (German), never changed.
-extern int Sprachnummer;
-// Customer master data locked.
-extern bool KundenAendernGesperrt;
-// SELECT of the article list without ORDER BY, ending in "from Stammdaten ".
-extern QString StammdatenGrundSelect;
-// SELECTs of the serial and batch browser.
-extern QString SerienChargenSelect;
-extern QString SerienChargenAltSelect;
-// The date the window was created.
-extern quint16 AktJahr, AktMonat, AktTag;
-extern QString AktJahrText, AktMonatName;
-// Month names and the first and last days of the months ("01.03", "31.03"),
-// indexed 1 to 12 (index 0 is empty).
-extern const std::array<QString, 13> MonatsNamen;
-extern const std::array<QString, 13> MonatsErsterTag;
-extern const std::array<QString, 13> MonatsLetzterTag;
-// Sort key of the article list (upper-case column name).
-extern QString SortierFeld;
-// The next article search starts at the first row.
-extern bool SucheVonAnfang;
-
-// The last confirmed article filter; texts are cut to their lengths when the
-// record is filled.
-struct TFilterdaten {
-    bool Teilstring = false;
-    bool Nicht = false;
-    bool Filter2Aktiv = false;
-    bool Filter3Aktiv = false;
-    QString Feld1, Feld2, Feld3;                    // up to 50 characters
-    QString Operator1, Operator2, Operator3;        // up to 5
-    QString Begriff1, Begriff2, Begriff3;           // up to 100
-    QString Verknuepfung1, Verknuepfung2;           // up to 5
-};
-extern TFilterdaten Filterdaten;
-
-// A grid layout has been loaded once since the program started.
-extern bool LayoutMainGeladen, LayoutWEGeladen, LayoutWAGeladen, LayoutWUGeladen, LayoutZugLieferGeladen;
-
-// --- colour rules of the grids ----------------------------------------------------
-
-inline const QColor FarbeHeute(0, 255, 0);              // lime: a booking of today
-inline const QColor FarbeAktuelleZeile(166, 202, 240);  // sky blue: the current record
-
-// What a cell of one of the four article/movement grids is painted with
-// before it is drawn; std::nullopt leaves the grid's own colours.
-//   bewegungsgrid: the grid is one of the three movement grids and shows its
-//   movement data source (not the serial numbers);
-//   buchungsdatum: LIEFERDATUM (transfers: UMBUCHDATUM) of the cell's row;
-//   hervorhebung: the system highlight colour.
-std::optional<QColor> UZellfarbe(bool bewegungsgrid, const QVariant& buchungsdatum, bool aktuelleZeile,
-                                 bool ausgewaehlt, const QDate& heute, const QColor& hervorhebung);
-
-// --- the booking quantity under the mouse wheel -------------------------------------
-
-// One wheel step on a quantity text: up raises it by 1, down lowers a
-// quantity above 1 by 1; an empty text becomes "1" either way. std::nullopt
-// when the text is not a number (the step then has no effect).
-std::optional<QString> UMengeSchritt(const QString& menge, bool hoch);
 
 class THauptFormular : public QMainWindow, public Ui::HauptFormular {
     Q_OBJECT
@@ -101,7 +38,7 @@ public:
     // Refills the location-type choice of the article page.
     void DBCmbBoxLagerorttypDropDown();
 
-    // --- menus and toolbar (MainMenu.cpp) ---------------------------------------------
+    // --- menus and toolbar (HauptFormularMenu.cpp) ---------------------------------------------
     void Bearbeiten1Click();
     void BearbeitenMenueAktualisieren();
     void Ausschneiden1Click();
@@ -116,7 +53,7 @@ public:
     // The file name of the manual in the working directory.
     static QString HandbuchDatei();
 
-    // --- pages and grids (MainGrids.cpp) ------------------------------------------------
+    // --- article pages (TArtikelSeitenSteuerung) ----------------------------------------
     void PageCtrlStammdatenChange();
     void PageCtrlArtikelWeitereSeitenChange();
     void DBGridStammdatenDblClick();
@@ -124,11 +61,8 @@ public:
     void SpeedBtnVorgabeSpeichernClick();
     void DBMemoArtikelChange();
     void DBGridStammdatenMouseDown();
-    void DBGridWareneingaengeMouseDown();
-    void DBGridWarenausgaengeMouseDown();
-    void DBGridWarenumbuchungenMouseDown();
 
-    // --- booking quantities (MainMenge.cpp) ---------------------------------------------
+    // --- booking pages (TBuchungsSeitenSteuerung) ---------------------------------------
     // One wheel step; false when the step had no effect.
     bool FormMouseWheelUp();
     bool FormMouseWheelDown();
@@ -136,6 +70,9 @@ public:
     void MengeVerringern();
     // The quantity field of the booking page shown, when it has the focus.
     QLineEdit* MausradMengenfeld() const;
+    void DBGridWareneingaengeMouseDown();
+    void DBGridWarenausgaengeMouseDown();
+    void DBGridWarenumbuchungenMouseDown();
 
     // The pop-up menu of the article sort keys; its entries are the sort keys.
     QMenu* PopupMenuSortierung = nullptr;
@@ -161,13 +98,11 @@ private:
     void datenquellenBinden();
     void listenAnmelden();
     void menueVerbinden();
-    void offeneZieleSperren();
-    void gridsVerbinden();
-    void sortiermenueAnlegen();
-    void gridFarbenSetzen(Widgets::TDBGrid* grid, Db::DataSource* bewegungsquelle, const char* datumsfeld);
-    void mengeFaerben(QLineEdit* feld, bool rot);
-    double artikelLagerbestand() const;
+    void oeffnerVerbinden();
+    void seitenSteuerungenAnlegen();
 
+    TArtikelSeitenSteuerung* m_artikelSeiten = nullptr;
+    TBuchungsSeitenSteuerung* m_buchungsSeiten = nullptr;
     bool m_gezeigt = false;
 };
 

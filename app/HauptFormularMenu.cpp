@@ -5,11 +5,11 @@
 #include "HilfeFormular.h"
 #include "KalenderFormular.h"
 #include "routines/Lesemodus.h"
+#include "events/Registrierung.h"
 #include "routines/Meldungen.h"
 #include "reports/ReportSteuerungLiLab.h"
 #include "dialogs/Dialogs.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -61,44 +61,34 @@ bool zwischenablageHatText() {
 
 } // namespace
 
-// The sort keys of the article list; what a pick does is the sorting's own
-// business, the menu only holds the entries and their check marks.
-void THauptFormular::sortiermenueAnlegen() {
-    struct Eintrag { const char* name; const char* text; };
-    static const Eintrag eintraege[] = {
-        {"Artikelnummer1", "Artikelnummer"},         {"Artikelbezeichnung1", "Artikelbezeichnung"},
-        {"Artikelbezeichnung21", "Artikelbezeichnung2"}, {"Artikelbezeichnung31", "Artikelbezeichnung3"},
-        {"Artikelgruppe1", "Artikelgruppe"},         {"Freifeld11", "Freifeld1"},
-        {"Freifeld21", "Freifeld2"},                 {"Lagerbestand1", "Lagerbestand"},
-        {"Bestellbestand1", "Bestellbestand"},       {"EKPreisEuro1", "EK Preis / Euro"},
-        {"VKPreisEuro1", "VK Preis / Euro"},         {"LieferantName1", "Lieferant/Name1"}};
-    PopupMenuSortierung = new QMenu(this);
-    PopupMenuSortierung->setObjectName(QStringLiteral("PopupMenuSortierung"));
-    auto* gruppe = new QActionGroup(PopupMenuSortierung);
-    for (const Eintrag& e : eintraege) {
-        QAction* a = PopupMenuSortierung->addAction(QString::fromUtf8(e.text));
-        a->setObjectName(QLatin1String(e.name));
-        a->setCheckable(true);
-        gruppe->addAction(a);
+// The openers of windows of the areas: an entry, or a toolbar button without
+// an entry, is enabled and opens its window when its area registered an
+// opener under its name; the others stay disabled, so none of them opens a
+// stand-in. An entry with a toolbar button clicks the button (connected in
+// menueVerbinden), so the button takes the entry's opener and state.
+void THauptFormular::oeffnerVerbinden() {
+    struct Oeffner { QAction* eintrag; QToolButton* knopf; };
+    const Oeffner oeffner[] = {
+        {Kunden1, SpeedBtnKunden}, {Lieferanten1, SpeedBtnLieferanten}, {Lagerorte1, SpeedBtnLager},
+        {Suchen1, SpeedBtnSuchen}, {Artikelsortierung1, SpeedBtnSortierung}, {Einstellungen1, nullptr},
+        {SerienChargennr1, nullptr}, {Stcklistenverwaltung1, nullptr}, {Datenexport1, nullptr},
+        {DatenimportScanner1, nullptr}, {Inventur1, nullptr}, {AlleBestellungen1, nullptr},
+        {FaelligeBestellungen1, nullptr}, {HeuteLiefertermin1, nullptr}, {Report1, nullptr},
+        {nullptr, SpeedBtnWarenbewegungen}, {nullptr, SpeedBtnWEListe}, {nullptr, SpeedBtnWAListe},
+        {nullptr, SpeedBtnBestellwesen}};
+    for (const Oeffner& o : oeffner) {
+        const TMenueOeffner oeffnen = UMenueOeffner(o.eintrag ? o.eintrag->objectName() : o.knopf->objectName());
+        if (o.eintrag) o.eintrag->setEnabled(bool(oeffnen));
+        if (o.knopf) o.knopf->setEnabled(bool(oeffnen));
+        if (!oeffnen) continue;
+        const auto guarded = [oeffnen] { Dlg::guarded(oeffnen); };
+        if (o.knopf) connect(o.knopf, &QToolButton::clicked, this, guarded);
+        else connect(o.eintrag, &QAction::triggered, this, guarded);
     }
-    Artikelnummer1 = PopupMenuSortierung->findChild<QAction*>(QStringLiteral("Artikelnummer1"));
-}
-
-// Openers whose window or function the program does not have yet are
-// disabled, so none of them opens a stand-in; each is enabled where its
-// target is added.
-void THauptFormular::offeneZieleSperren() {
-    for (QToolButton* knopf : {SpeedBtnSuchen, SpeedBtnSortierung, SpeedBtnKunden, SpeedBtnLieferanten, SpeedBtnLager,
-                               SpeedBtnWarenbewegungen, SpeedBtnWEListe, SpeedBtnWAListe, SpeedBtnBestellwesen})
-        knopf->setEnabled(false);
-    for (QAction* eintrag : {Kunden1, Lieferanten1, Lagerorte1, Suchen1, Artikelsortierung1, Einstellungen1,
-                             SerienChargennr1, Stcklistenverwaltung1, Datenexport1, DatenimportScanner1, Inventur1,
-                             AlleBestellungen1, FaelligeBestellungen1, HeuteLiefertermin1, Report1})
-        eintrag->setEnabled(false);
 }
 
 void THauptFormular::menueVerbinden() {
-    offeneZieleSperren();
+    oeffnerVerbinden();
     verbinden(SpeedBtnProgrammende, &QToolButton::clicked, &THauptFormular::SpeedBtnProgrammendeClick);
     connect(Beenden1, &QAction::triggered, SpeedBtnProgrammende, &QToolButton::click);
     // Menu entries that stand for a toolbar button click it, so that the

@@ -3,7 +3,11 @@
 #include "HilfeFormular.h"
 #include "KalenderFormular.h"
 #include "PasswordDlg.h"
-#include "reports/ReportSteuerungLiLab.h"
+#include "articles/ArtikelSeitenSteuerung.h"
+#include "bookings/BuchungsSeitenSteuerung.h"
+#include "events/Registrierung.h"
+#include "reports/ReportsBereich.h"
+#include "dialogs/Dialogs.h"
 #include "dialogs/ErrorDisplay.h"
 #include "Signalende.h"
 
@@ -42,48 +46,86 @@ void UAnwendungVorbereiten(QApplication& app) {
 
 namespace {
 
-// The windows of the start, in their order. Each creation runs the window's
-// create handler before the next one starts. Windows not listed yet are
-// added here at their place when they are built.
-void FensterErzeugen(QWidget* hauptfenster) {
-    // WarenbewegungenEditFormular, EinstellungenFormular,
-    // LagerFormular, the about box, LieferantenFormular,
-    // WarenbewegungenFormular
-    TReportSteuerungLiLab::Datenzugang daten;
-    daten.ZROQueryDrucken = DataModuleMain->ZROQueryDrucken;
-    daten.ZROQueryDruckenDetail = DataModuleMain->ZROQueryDruckenDetail;
-    daten.DataSrcRODrucken = DataModuleMain->DataSrcRODrucken;
-    daten.DataSrcRODruckenDetail = DataModuleMain->DataSrcRODruckenDetail;
-    daten.ZConMain = DataModuleMain->ZConMain;
-    daten.ZConPrv = DataModuleMain->ZConPrv;
-    // An error while creating one window is shown and the start goes on
-    // with the next.
-    Dlg::guarded([&] { ReportSteuerungLiLab = new TReportSteuerungLiLab(daten, hauptfenster); });
-    // GrafikFormular, ExportFormular, InventurFormular
-    Dlg::guarded([&] { PasswordDlg = new TPasswordDlg(hauptfenster); });
-    Dlg::guarded([&] { HilfeFormular = new THilfeFormular(hauptfenster); });
-    // ScannerImportFormular, QuickbuchFormular, RepLiLabKundenFormular,
-    // LagerDefinitionsFormular
-    Dlg::guarded([&] { KalenderFormular = new TKalenderFormular(hauptfenster); });
-    // TabSuchFormular, StuecklistenFormular, FilterFormular
+// A window of app/ in the start order: created as a child of the main
+// window, deleted after the message loop.
+template <class Fenster>
+void appFensterAnmelden(const QString& name, int platz, Fenster*& global) {
+    TStartfenster fenster;
+    fenster.name = name;
+    fenster.platz = platz;
+    fenster.erzeugen = [&global](QWidget* hauptfenster) { global = new Fenster(hauptfenster); };
+    fenster.freigeben = [&global] {
+        delete global;
+        global = nullptr;
+    };
+    UStartfensterAnmelden(fenster);
 }
 
+// The password dialog of the start asks; std::nullopt when it was not
+// confirmed or is not there.
+std::optional<QString> passwortAbfragen() {
+    if (!PasswordDlg || Dlg::execModal(*PasswordDlg) != QDialog::Accepted) return std::nullopt;
+    return PasswordDlg->Password->text();
+}
+
+void appAnmelden() {
+    appFensterAnmelden(QStringLiteral("PasswordDlg"), Startplatz::PasswordDlg, PasswordDlg);
+    appFensterAnmelden(QStringLiteral("HilfeFormular"), Startplatz::HilfeFormular, HilfeFormular);
+    appFensterAnmelden(QStringLiteral("KalenderFormular"), Startplatz::KalenderFormular, KalenderFormular);
+    UPasswortAbfrageAnmelden(passwortAbfragen);
+}
+
+// The grid layout keys of windows that are not built yet. They are known
+// from the start, so a save under one of them leaves its stored rows alone;
+// each moves to its area's registration when its window is built.
+void geplanteTabellenansichtenAnmelden() {
+    static const TTabellenansicht geplant[] = {
+        {"WarbewWE", "DataModuleMain", "ZROQueryWarbewWareneingaenge", "WarenbewegungenFormular.DBGridWareneingaenge", 217},
+        {"WarbewWA", "DataModuleMain", "ZROQueryWarbewWarenausgaenge", "WarenbewegungenFormular.DBGridWarenausgaenge", 218},
+        {"WarbewWU", "DataModuleMain", "ZROQueryWarbewWarenumbuchungen", "WarenbewegungenFormular.DBGridWarenumbuchungen", 219},
+        {"Kunden", "DataModuleKunden", "ZQueryKunden", "KundenFormular.DBGridStammdaten", 1001},
+        {"KundenWA", "DataModuleKunden", "ZQueryLagerWarenausgaenge", "KundenFormular.DBGridWarenausgaenge", 1002},
+        {"Auftrag", "DataModuleKunden", "ZQueryLagerAuftraege", "KundenFormular.DBGridAuftraege", 1114},
+        {"OPosten", "DataModuleKunden", "ZQueryOPosten", "OffenePostenFormular.DBGridOffenePosten", 1203},
+        {"APos", "DataModuleKunden", "ZQueryAuftragsbearbeitung", "AuftragsFormular.DBGridAuftragAuftragspositionen", 1117},
+        {"Bestellvor", "DataModuleMain", "ZQueryBestellvorschlaege", "BestellwesenFormular.DBGridBestellvorschlaege", 165},
+        {"Bestell", "DataModuleMain", "ZQueryPrvBestell", "BestellwesenFormular.DBGridBestellungen", 164},
+        {"AktSerChar", "DataModuleMain", "ZQuerySerienChargen", "SerienChargenFormular.DBGridSerienChargen", 807},
+        {"AltSerChar", "DataModuleMain", "ZQuerySerienChargen_alt", "SerienChargenFormular.DBGridSerienChargen", 808},
+    };
+    for (const TTabellenansicht& a : geplant) UTabellenansichtAnmelden(a);
+}
+
+// Creates the registered windows of the start in their order. Each creation
+// runs the window's create handler before the next one starts; an error
+// while creating one window is shown and the start goes on with the next.
+void FensterErzeugen(QWidget* hauptfenster) {
+    for (const TStartfenster& fenster : UStartfenster())
+        Dlg::guarded([&] { fenster.erzeugen(hauptfenster); });
+}
+
+// The windows of the start, the last created first.
 void FensterFreigeben() {
-    delete ReportSteuerungLiLab;
-    ReportSteuerungLiLab = nullptr;
-    delete KalenderFormular;
-    KalenderFormular = nullptr;
-    delete HilfeFormular;
-    HilfeFormular = nullptr;
-    delete PasswordDlg;
-    PasswordDlg = nullptr;
+    const QVector<TStartfenster> fenster = UStartfenster();
+    for (auto f = fenster.rbegin(); f != fenster.rend(); ++f)
+        if (f->freigeben) f->freigeben();
 }
 
 } // namespace
 
+// One line per area.
+void UBereicheAnmelden() {
+    ArtikelSeitenAnmelden();
+    BuchungsSeitenAnmelden();
+    ReportsBereichAnmelden();
+    appAnmelden();
+    geplanteTabellenansichtenAnmelden();
+}
+
 int UProgrammAusfuehren(QApplication& app, const HauptfensterFabrik& hauptfensterErzeugen) {
     // SIGTERM and SIGINT close the program as "Ende" does, without its
     // question; a signal during the start is taken up once the loop runs.
+    UBereicheAnmelden();
     QPointer<QWidget> hauptfenster;
     bool endeVerlangt = false;
     TSignalende signalende([&hauptfenster, &endeVerlangt] {

@@ -9,6 +9,7 @@
 // password is stored and checked.
 
 #include "db/Connection.h"
+#include "events/Registrierung.h"
 
 #include <QString>
 #include <QVariant>
@@ -102,12 +103,9 @@ bool UEinstellungsPasswortPasst(const QString& eingabe, const QString& gespeiche
 
 enum class PasswortPruefung { Abgebrochen, Richtig, Falsch };
 
-// The modal password dialog: the entered text, or std::nullopt when the user
-// did not confirm.
-using PasswortAbfrage = std::function<std::optional<QString>()>;
-
 // The settings password check of the rights panel and the serial-number
-// browser: asks through the dialog, compares with BEZEICHNUNG_P as stored
-// now, and shows message 790 as an error box when the entry is wrong. A
-// cancelled dialog ends the check without a message.
-PasswortPruefung UEinstellungsPasswortPruefen(const PasswortAbfrage& passwortDialog);
+// browser: asks through the dialog (by default the program's registered
+// prompt), compares with BEZEICHNUNG_P as stored now, and shows message 790
+// as an error box when the entry is wrong. A cancelled dialog, or no prompt,
+// ends the check without a message.
+PasswortPruefung UEinstellungsPasswortPruefen(const PasswortAbfrage& passwortDialog = UPasswortAbfrage());

@@ -102,37 +102,9 @@ void layoutSchreiben(Db::Query* ziel, const QString& tabKz, const Ansicht& a) {
 
 } // namespace
 
-const QVector<TTabellenansicht>& UTabellenansichten() {
-    static const QVector<TTabellenansicht> ansichten = {
-        {"Main", Hauptmodul, "ZQueryMain", "HauptFormular.DBGridStammdaten", 850},
-        {"ZugLiefer", Hauptmodul, "ZQueryZugLieferanten", "HauptFormular.DBGridLieferanten", 73},
-        {"WE", Hauptmodul, "ZQueryWareneingaenge", "HauptFormular.DBGridWareneingaenge", 404},
-        {"WA", Hauptmodul, "ZQueryWarenausgaenge", "HauptFormular.DBGridWarenausgaenge", 363},
-        {"WU", Hauptmodul, "ZQueryWarenumbuchungen", "HauptFormular.DBGridWarenumbuchungen", 219},
-        {"WarbewWE", Hauptmodul, "ZROQueryWarbewWareneingaenge", "WarenbewegungenFormular.DBGridWareneingaenge", 217},
-        {"WarbewWA", Hauptmodul, "ZROQueryWarbewWarenausgaenge", "WarenbewegungenFormular.DBGridWarenausgaenge", 218},
-        {"WarbewWU", Hauptmodul, "ZROQueryWarbewWarenumbuchungen", "WarenbewegungenFormular.DBGridWarenumbuchungen", 219},
-        {"Kunden", "DataModuleKunden", "ZQueryKunden", "KundenFormular.DBGridStammdaten", 1001},
-        {"KundenWA", "DataModuleKunden", "ZQueryLagerWarenausgaenge", "KundenFormular.DBGridWarenausgaenge", 1002},
-        {"Auftrag", "DataModuleKunden", "ZQueryLagerAuftraege", "KundenFormular.DBGridAuftraege", 1114},
-        {"OPosten", "DataModuleKunden", "ZQueryOPosten", "OffenePostenFormular.DBGridOffenePosten", 1203},
-        {"APos", "DataModuleKunden", "ZQueryAuftragsbearbeitung", "AuftragsFormular.DBGridAuftragAuftragspositionen", 1117},
-        {"Bestellvor", Hauptmodul, "ZQueryBestellvorschlaege", "BestellwesenFormular.DBGridBestellvorschlaege", 165},
-        {"Bestell", Hauptmodul, "ZQueryPrvBestell", "BestellwesenFormular.DBGridBestellungen", 164},
-        {"AktSerChar", Hauptmodul, "ZQuerySerienChargen", "SerienChargenFormular.DBGridSerienChargen", 807},
-        {"AltSerChar", Hauptmodul, "ZQuerySerienChargen_alt", "SerienChargenFormular.DBGridSerienChargen", 808},
-    };
-    return ansichten;
-}
-
-const TTabellenansicht* UTabellenansicht(const QString& tabKz) {
-    for (const TTabellenansicht& a : UTabellenansichten())
-        if (tabKz == QLatin1String(a.tabKz)) return &a;
-    return nullptr;
-}
-
+// Kept whether the key is registered yet or not; it is looked up by key.
 void UFeldpositionenGridAnmelden(const QString& tabKz, Widgets::TDBGrid* grid) {
-    if (UTabellenansicht(tabKz)) angemeldeteGrids().insert(tabKz, grid);
+    angemeldeteGrids().insert(tabKz, grid);
 }
 
 void UFeldpositionenDatenmengeAnmelden(const QString& tabKz, Db::Dataset* datenmenge) {

@@ -3,12 +3,15 @@
 // dataset) and their widths, kept per workstation in the table Feldpositionen
 // of the private database under a fixed grid key.
 //
-// The keys and what they stand for are fixed below. Most grids live on
-// windows that are built later than this unit; such a window registers its
-// grid under its key when it builds it (UFeldpositionenGridAnmelden), and a
-// data module other than DataModuleMain registers its dataset the same way.
-// Until both are there, a load of the key changes nothing and a save of it
-// leaves its stored rows alone.
+// The areas register their keys at start (UTabellenansichtAnmelden in
+// events/Registrierung.h); a key that is not registered is unknown here. A
+// window registers its grid under its key when it builds it
+// (UFeldpositionenGridAnmelden), and a data module other than DataModuleMain
+// registers its dataset the same way. Until both are there, a load of a
+// registered key changes nothing and a save of it leaves its stored rows
+// alone.
+
+#include "events/Registrierung.h"
 
 #include <QString>
 #include <QVector>
@@ -24,21 +27,6 @@ class TDBGrid;
 // next start no grid offers to save its layout, so the old layouts still on
 // screen cannot be written back. False at every start.
 extern bool TabellenansichtenZurueckgesetzt;
-
-// One grid key with the dataset whose fields it orders, the grid whose
-// columns take the widths, and the question asked before saving.
-struct TTabellenansicht {
-    const char* tabKz;
-    const char* datenmodul;   // "DataModuleMain" or "DataModuleKunden"
-    const char* datenmenge;
-    const char* grid;         // owning window and grid, as "Formular.Grid"
-    int frage;                // catalogue number of the question
-};
-
-// The seventeen keys, in the order of the program's windows.
-const QVector<TTabellenansicht>& UTabellenansichten();
-// The entry of a key (compared exactly), or nullptr.
-const TTabellenansicht* UTabellenansicht(const QString& tabKz);
 
 // A window registers the grid of its key when it builds it. The grid is
 // forgotten when it is destroyed. "AktSerChar" and "AltSerChar" share a grid.

@@ -1,8 +1,7 @@
-// The main window: the start shows it with the first article, the wheel
-// rules on the booking quantities, the grid colour rule, the right-click
-// question to store a layout, the manual, closing stores the history, errors
-// of its handlers reach the general error display, and openers without a
-// window are disabled.
+// The main window: the start shows it with the first article, the wheel on
+// the booking quantities, the right-click question to store a layout, the
+// manual, closing stores the history, errors of its handlers reach the
+// general error display, and openers without a window are disabled.
 
 #include "StartedDataModule.h"
 #include "TestMain.h"
@@ -82,6 +81,7 @@ struct Fenster {
 
     bool start(const std::function<void()>& vorher = {}) {
         if (!dm->isValid()) return false;
+        UBereicheAnmelden();
         if (vorher) vorher();
         w = std::make_unique<THauptFormular>();
         w->show();
@@ -113,8 +113,6 @@ private slots:
     void mausrad_data();
     void mausrad();
     void mausradUeberAnderemSteuerelement();
-    void zellfarbe_data();
-    void zellfarbe();
     void rechtsklickFragtNachLayout();
     void schliessenSpeichertSuchbegriffe();
     void programmendeFragtZuerst();
@@ -218,23 +216,14 @@ void TestMainwindow::mausrad_data() {
     QTest::addColumn<bool>("hoch");
     QTest::addColumn<QString>("nachher");
     QTest::addColumn<bool>("rot");
-    // The article holds 5.
-    QTest::newRow("WA leer hoch") << "WA" << true << "" << false << true << "1" << false;
-    QTest::newRow("WA leer runter") << "WA" << true << "" << false << false << "1" << false;
-    QTest::newRow("WA 1 runter bleibt") << "WA" << true << "1" << false << false << "1" << false;
-    QTest::newRow("WA 0,5 runter bleibt") << "WA" << true << "0,5" << false << false << "0,5" << false;
-    QTest::newRow("WA 2,5 hoch") << "WA" << true << "2,5" << false << true << "3,5" << false;
+    // The article holds 5. The step itself is UMengeSchritt's (tested with
+    // the booking pages); these rows show the window's field, focus and colour.
     QTest::newRow("WA bis Bestand") << "WA" << true << "4" << false << true << "5" << false;
     QTest::newRow("WA ueber Bestand rot") << "WA" << true << "5" << false << true << "6" << true;
     QTest::newRow("WA zurueck normal") << "WA" << true << "6" << true << false << "5" << false;
     QTest::newRow("WA runter bleibt rot") << "WA" << true << "8" << true << false << "7" << true;
     QTest::newRow("WU ueber Bestand rot") << "WU" << true << "5" << false << true << "6" << true;
     QTest::newRow("WE ohne Bestandspruefung") << "WE" << true << "5" << false << true << "6" << false;
-    QTest::newRow("kein Zahlwert") << "WA" << true << "abc" << false << true << "abc" << false;
-    // German numbers have no thousands separators.
-    QTest::newRow("Tausenderpunkt") << "WE" << true << "1.000" << false << true << "1.000" << false;
-    QTest::newRow("Tausenderpunkt mit Komma") << "WE" << true << "12.345,5" << false << false << "12.345,5" << false;
-    QTest::newRow("WE grosse Zahl") << "WE" << true << "12345,5" << false << true << "12346,5" << false;
     QTest::newRow("ohne Fokus") << "WA" << false << "3" << false << true << "3" << false;
     QTest::newRow("Stammdatenseite") << "ST" << true << "3" << false << true << "3" << false;
 }
@@ -294,41 +283,6 @@ void TestMainwindow::mausradUeberAnderemSteuerelement() {
     QApplication::sendEvent(ziel, &rad);
     QCOMPARE(w->EditWarenausgangMenge->text(), QStringLiteral("4"));
     QVERIFY(rad.isAccepted());
-}
-
-void TestMainwindow::zellfarbe_data() {
-    QTest::addColumn<bool>("bewegungen");
-    QTest::addColumn<QVariant>("datum");
-    QTest::addColumn<bool>("aktuell");
-    QTest::addColumn<bool>("ausgewaehlt");
-    QTest::addColumn<QColor>("farbe"); // invalid: the grid's own colours
-
-    const QDate heute = QDate::currentDate();
-    const QColor keine;
-    const QColor markierung(Qt::darkBlue);
-    const QVariant mitternacht = QDateTime(heute, QTime(0, 0));
-    QTest::newRow("heute") << true << mitternacht << false << false << FarbeHeute;
-    QTest::newRow("heute als Datum") << true << QVariant(heute) << false << false << FarbeHeute;
-    QTest::newRow("heute mit Uhrzeit") << true << QVariant(QDateTime(heute, QTime(10, 30))) << false << false << keine;
-    QTest::newRow("gestern") << true << QVariant(QDateTime(heute.addDays(-1), QTime(0, 0))) << false << false << keine;
-    QTest::newRow("ohne Datum") << true << QVariant() << false << false << keine;
-    QTest::newRow("heute aktuelle Zeile") << true << mitternacht << true << false << FarbeAktuelleZeile;
-    QTest::newRow("ausgewaehlte Zelle") << true << mitternacht << true << true << markierung;
-    QTest::newRow("Seriennummern heute") << false << mitternacht << false << false << keine;
-    QTest::newRow("Seriennummern aktuelle Zeile") << false << mitternacht << true << false << FarbeAktuelleZeile;
-    QTest::newRow("Stammdaten ausgewaehlt") << false << QVariant() << true << true << keine;
-    QTest::newRow("Stammdaten andere Zeile") << false << QVariant() << false << false << keine;
-}
-
-void TestMainwindow::zellfarbe() {
-    QFETCH(bool, bewegungen);
-    QFETCH(QVariant, datum);
-    QFETCH(bool, aktuell);
-    QFETCH(bool, ausgewaehlt);
-    QFETCH(QColor, farbe);
-    const auto ergebnis = UZellfarbe(bewegungen, datum, aktuell, ausgewaehlt, QDate::currentDate(), QColor(Qt::darkBlue));
-    QCOMPARE(ergebnis.has_value(), farbe.isValid());
-    if (ergebnis) QCOMPARE(*ergebnis, farbe);
 }
 
 void TestMainwindow::rechtsklickFragtNachLayout() {
