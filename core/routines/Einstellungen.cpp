@@ -4,6 +4,7 @@
 #include "Passwort.h"
 
 #include "db/Query.h"
+#include "db/Transaktion.h"
 #include "dialogs/Dialogs.h"
 
 #include <cmath>
@@ -16,20 +17,9 @@ QVariant zeilenWert(Db::Dataset* tabelle, const QString& spalte) {
     return f ? f->value() : QVariant();
 }
 
-// Outside a caller's transaction a counter step runs in one of its own.
-template <typename Schritt>
-auto inTransaktion(Db::Connection& con, Schritt schritt) {
-    const bool eigene = !con.inTransaction();
-    if (eigene) con.startTransaction();
-    try {
-        auto ergebnis = schritt();
-        if (eigene) con.commit();
-        return ergebnis;
-    } catch (...) {
-        if (eigene) con.rollback();
-        throw;
-    }
-}
+// Each counter step below is one commit unit (Db::inTransaktion): inside the
+// caller's transaction a failed step undoes its own writes and the error goes
+// to the caller, who decides; outside one the step commits on its own.
 
 std::optional<double> zaehlerLesen(Db::Connection& con, const QString& spalte) {
     Db::Query q;
@@ -79,7 +69,7 @@ QString UZaehlerSpalte(Zaehler zaehler) {
 
 std::optional<qint64> UZaehlerWeiterzaehlen(Db::Connection& con, Zaehler zaehler) {
     const QString spalte = UZaehlerSpalte(zaehler);
-    return inTransaktion(con, [&]() -> std::optional<qint64> {
+    return Db::inTransaktion(con, [&]() -> std::optional<qint64> {
         // The update locks the row: the read below sees our own increment and
         // nobody else's until this transaction ends.
         const int zeilen =
@@ -93,7 +83,7 @@ std::optional<qint64> UZaehlerWeiterzaehlen(Db::Connection& con, Zaehler zaehler
 
 bool UZaehlerNachziehen(Db::Connection& con, Zaehler zaehler, qint64 benutzteNummer) {
     const QString spalte = UZaehlerSpalte(zaehler);
-    return inTransaktion(con, [&] {
+    return Db::inTransaktion(con, [&] {
         return con.execute(QStringLiteral("UPDATE ALSYSTEM SET %1 = ? WHERE %1 = ?").arg(spalte),
                            {QVariant(benutzteNummer), QVariant(benutzteNummer - 1)}) > 0;
     });
@@ -127,7 +117,7 @@ std::optional<double> zaehlerSperrenUndLesen(Db::Connection& con, const QString&
 
 GezogeneNummer UZaehlerZiehen(Db::Connection& con, Zaehler zaehler, const std::function<bool(qint64)>& vergeben) {
     const QString spalte = UZaehlerSpalte(zaehler);
-    return inTransaktion(con, [&] {
+    return Db::inTransaktion(con, [&] {
         GezogeneNummer ergebnis;
         const std::optional<double> stand = zaehlerSperrenUndLesen(con, spalte);
         if (!stand) return ergebnis;
@@ -151,7 +141,7 @@ bool UZaehlerGerundetNachziehen(Db::Connection& con, Zaehler zaehler, qint64 ben
     };
     // Most typed numbers are not the next one: those need no lock at all.
     if (!istNaechste(zaehlerLesen(con, spalte))) return false;
-    return inTransaktion(con, [&] {
+    return Db::inTransaktion(con, [&] {
         if (!istNaechste(zaehlerSperrenUndLesen(con, spalte))) return false;
         con.execute(QStringLiteral("UPDATE ALSYSTEM SET %1 = ?").arg(spalte), {QVariant(benutzteNummer)});
         return true;

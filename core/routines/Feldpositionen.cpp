@@ -6,6 +6,7 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/Transaktion.h"
 #include "dialogs/Dialogs.h"
 #include "widgets/DBGrid.h"
 
@@ -135,23 +136,15 @@ bool UFeldpositionenLaden(const QString& tabKz) {
 }
 
 bool UFeldpositionenLoeschen(const QString& tabKz) {
-    Db::Connection* con = DataModuleMain->ZConPrv;
     try {
-        con->startTransaction();
-    } catch (const Db::DatabaseError&) {
-        return false;
-    }
-    try {
+        // Inside a caller's unit a failure undoes only this delete.
+        Db::Transaktion t(*DataModuleMain->ZConPrv);
         Db::Query* q = var1MitSql(QStringLiteral("DELETE FROM Feldpositionen WHERE TabKz = :P1"));
         q->setParam(QStringLiteral("P1"), tabKz);
         q->execSql();
-        con->commit();
+        t.commit();
         return true;
     } catch (const Db::DatabaseError&) {
-        try {
-            con->rollback();
-        } catch (const Db::DatabaseError&) {
-        }
         return false;
     }
 }
@@ -164,7 +157,7 @@ bool UFeldpositionenSpeichern(const QString& tabKz) {
     if (UTabellenansicht(tabKz) && !a.vorhanden()) return true;
 
     // Deleting the old rows and writing the new ones succeed or fail together.
-    Db::Savepoint block(*DataModuleMain->ZConPrv);
+    Db::Transaktion block(*DataModuleMain->ZConPrv);
     if (!UFeldpositionenLoeschen(tabKz)) {
         block.rollback();
         DataModuleMain->ZQueryVar1->close();
@@ -181,7 +174,7 @@ bool UFeldpositionenSpeichern(const QString& tabKz) {
         layoutSchreiben(q.get(), tabKz, a);
         q->close();
     }
-    block.release();
+    block.commit();
     return true;
 }
 

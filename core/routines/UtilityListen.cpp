@@ -3,6 +3,8 @@
 #include "datamodule/DataModuleMain.h"
 #include "UtilityTabellen.h"
 
+#include "db/Transaktion.h"
+
 #include <QCollator>
 #include <QComboBox>
 #include <QHash>
@@ -194,13 +196,13 @@ bool USuchbegriffeSpeichern(const QString& schluessel) {
     Db::Connection& con = *DataModuleMain->ZConPrv;
     try {
         // Delete and rewrite together: a failure keeps the previous history.
-        Db::Savepoint block(con);
+        Db::Transaktion block(con);
         USuchbegriffeLoeschen(schluessel);
         const int anzahl = box ? std::min(box->count(), MaxSuchbegriffe) : 0;
         for (int i = 0; i < anzahl; ++i)
             con.execute(QStringLiteral("INSERT INTO Suchbegriffe (SUCHFELD, SUCHBEGRIFF, REIHENFOLGE) VALUES (:P1, :P2, :P3)"),
                         {schluessel, aufSpaltenbreite(box->itemText(i), SuchbegriffBreite), i});
-        block.release();
+        block.commit();
     } catch (const Db::DatabaseError&) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "datamodule/DatenmodulRegelnHilfen.h"
 #include "UtilityZahlen.h"
 
+#include "db/Transaktion.h"
 #include "dialogs/Dialogs.h"
 
 namespace {
@@ -127,12 +128,7 @@ bool UDatensatzLoeschen(const QString& tabelle, const QString& feld1, const QStr
     Db::Connection& con = *DataModuleMain->ZConMain;
     TAusleihe<Db::Query> var2(q);
     try {
-        con.startTransaction();
-    } catch (const Db::DatabaseError&) {
-        Dlg::showError(QString::fromUtf8(MeldungNichtGeloescht));
-        return false;
-    }
-    try {
+        Db::Transaktion t(con);
         var2->setConnection(&con);
         var2->clearSql();
         var2->setSql(loeschAnweisung(con, tabelle, feld1, feld2, feld3));
@@ -148,10 +144,10 @@ bool UDatensatzLoeschen(const QString& tabelle, const QString& feld1, const QStr
             if (gesetzt) var2->setParam(QStringLiteral("P3"), v);
         }
         var2->execSql();
-        con.commit();
+        t.commit();
         return true;
     } catch (const Db::DatabaseError&) {
-        Regeln::ohneFehler([&] { con.rollback(); });
+        // The unit is rolled back before the message shows.
         Dlg::showError(QString::fromUtf8(MeldungNichtGeloescht));
         return false;
     }

@@ -15,7 +15,19 @@ constexpr int kFirebirdShort = 500;
 constexpr int kMySqlTiny = 1;
 constexpr int kMySqlShort = 2;
 
+// MariaDB's character types (VARCHAR, VAR_STRING, STRING).
+constexpr int kMySqlVarchar = 15;
+constexpr int kMySqlVarString = 253;
+constexpr int kMySqlString = 254;
+
+// A character column in a binary collation, which QMYSQL hands over as bytes.
+bool mySqlBinaryText(const QSqlField& f, bool firebird) {
+    return !firebird && f.metaType().id() == QMetaType::QByteArray &&
+           (f.typeID() == kMySqlVarchar || f.typeID() == kMySqlVarString || f.typeID() == kMySqlString);
+}
+
 FieldType typeOf(const QSqlField& f, bool firebird) {
+    if (mySqlBinaryText(f, firebird)) return FieldType::String;
     switch (f.metaType().id()) {
     case QMetaType::QString: return FieldType::String;
     case QMetaType::Int:
@@ -47,6 +59,7 @@ constexpr int kMySqlTinyBlob = 249;
 constexpr int kMySqlBlob = 252;
 
 bool largeObject(const QSqlField& f, bool firebird) {
+    if (mySqlBinaryText(f, firebird)) return false;
     if (f.metaType().id() == QMetaType::QByteArray) return true;
     if (firebird) return (f.typeID() & ~1) == kFirebirdBlob;
     return f.typeID() >= kMySqlTinyBlob && f.typeID() <= kMySqlBlob;
@@ -226,7 +239,8 @@ QVector<QVariant> SqlDataset::readRow(QSqlQuery& q) const {
     QVector<QVariant> values(n);
     for (int i = 0; i < n; ++i) {
         QVariant v = q.value(i);
-        if (m_columnTypes[i] == FieldType::Memo && v.typeId() == QMetaType::QByteArray)
+        if ((m_columnTypes[i] == FieldType::Memo || m_columnTypes[i] == FieldType::String) &&
+            v.typeId() == QMetaType::QByteArray)
             v = v.isNull() ? QVariant() : QVariant(QString::fromUtf8(v.toByteArray()));
         values[i] = std::move(v);
     }

@@ -134,8 +134,8 @@ struct DataModuleWithDialogs {
     std::unique_ptr<StartedDataModule> dm;
     std::unique_ptr<Dlg::ScriptedDialogs> dialoge;
 
-    void start() {
-        dm = std::make_unique<StartedDataModule>();
+    void start(Backend backend = Backend::Lokal, const ServerAccess& server = {}) {
+        dm = std::make_unique<StartedDataModule>(backend, server);
         QVERIFY2(dm->isValid(), qPrintable(dm->errorString()));
         dialoge = std::make_unique<Dlg::ScriptedDialogs>();
     }

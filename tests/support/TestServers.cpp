@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlError>
 
@@ -71,10 +72,45 @@ bool TestServers::required()
     return qEnvironmentVariable("TERVANI_REQUIRE_SERVERS") == QLatin1String("1");
 }
 
+namespace {
+
+// Database files this process made from a script on the Firebird server, by
+// data folder and script; a further database of the same script is a copy
+// (schema scripts on the server take seconds, a copy a few milliseconds).
+// The server has closed a file once its last attachment ended.
+class FirebirdVorlagen {
+public:
+    ~FirebirdVorlagen()
+    {
+        for (const QString& file : std::as_const(m_files))
+            QFile::remove(file);
+    }
+    QString find(const QString& dataDir, const QString& script) const { return m_files.value(key(dataDir, script)); }
+    void add(const QString& dataDir, const QString& script, const QString& file)
+    {
+        m_files.insert(key(dataDir, script), file);
+    }
+
+private:
+    static QString key(const QString& dataDir, const QString& script) { return dataDir + QChar(0) + script; }
+    QHash<QString, QString> m_files;
+};
+
+FirebirdVorlagen& firebirdVorlagen()
+{
+    static FirebirdVorlagen vorlagen;
+    return vorlagen;
+}
+
+} // namespace
+
 FirebirdServerDatabase::FirebirdServerDatabase(const ServerAccess& server, const QString& scriptText)
     : m_server(server)
     , m_filePath(QDir(server.dataDir).filePath(uniqueTestName(QStringLiteral("test")) + QStringLiteral(".fdb")))
 {
+    const QString vorlage = firebirdVorlagen().find(server.dataDir, scriptText);
+    if (!vorlage.isEmpty() && QFile::copy(vorlage, m_filePath))
+        return;
     if (!DbAdmin::createFirebirdDatabase(connectionPath(), server.user, server.password, &m_error)) {
         m_filePath.clear();
         return;
@@ -91,6 +127,11 @@ FirebirdServerDatabase::FirebirdServerDatabase(const ServerAccess& server, const
     }
     QSqlDatabase::removeDatabase(connection);
     m_error = DbAdmin::withoutSecret(m_error, server.password);
+    if (!m_error.isEmpty())
+        return;
+    const QString kopie = QDir(server.dataDir).filePath(uniqueTestName(QStringLiteral("vorlage")) + QStringLiteral(".fdb"));
+    if (QFile::copy(m_filePath, kopie))
+        firebirdVorlagen().add(server.dataDir, scriptText, kopie);
 }
 
 FirebirdServerDatabase::~FirebirdServerDatabase()

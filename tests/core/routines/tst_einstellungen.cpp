@@ -1,12 +1,14 @@
 // The settings tables: the flag rule, the running numbers given out inside
-// the saving transaction, the protected settings password.
-#include "StartedDataModule.h"
+// the saving transaction, the protected settings password. The tests of the
+// tables run on the local file, the Firebird server and MariaDB.
+#include "BackendZeilen.h"
 #include "TestMain.h"
 
 #include "datamodule/DataModuleMain.h"
 #include "routines/Einstellungen.h"
 #include "routines/Passwort.h"
 #include "db/Query.h"
+#include "db/Transaktion.h"
 #include "dialogs/Dialogs.h"
 
 #include <QSet>
@@ -68,25 +70,33 @@ private:
 
 } // namespace
 
+// The rules that need no database.
+class TestEinstellungsRegeln : public QObject {
+    Q_OBJECT
+private slots:
+    void flagRegel_data();
+    void flagRegel();
+    void passwort_data();
+    void passwort();
+};
+
 class TestEinstellungen : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TervaniTest::backendZeilen(); }
     void init();
     void cleanup();
 
-    void flagRegel_data();
-    void flagRegel();
     void leereArbeitsplatzzeileSetztNichts();
     void leereEinstellungstabelleSetztNichts();
     void alleSpaltenVorhanden();
 
     void zaehlerInDerSpeichertransaktion();
+    void zaehlerSchrittInDerEinheitDesAufrufers();
     void zaehlerZweierArbeitsplaetzeGleichzeitig();
     void zaehlerLeerHeisstKeineVergabe();
     void zaehlerNachziehen();
 
-    void passwort_data();
-    void passwort();
     void passwortHashJeSaltVerschiedenUndPasstInDieSpalte();
     void passwortPruefungMitDialog();
 
@@ -94,14 +104,11 @@ private:
     std::unique_ptr<TervaniTest::StartedDataModule> m_dm;
 };
 
-void TestEinstellungen::init() {
-    m_dm = std::make_unique<TervaniTest::StartedDataModule>();
-    QVERIFY2(m_dm->isValid(), qPrintable(m_dm->errorString()));
-}
+void TestEinstellungen::init() { TERVANI_DATENMODUL_DER_ZEILE(m_dm); }
 
 void TestEinstellungen::cleanup() { m_dm.reset(); }
 
-void TestEinstellungen::flagRegel_data() {
+void TestEinstellungsRegeln::flagRegel_data() {
     QTest::addColumn<QVariant>("wert");
     QTest::addColumn<QString>("gesetztWert");
     QTest::addColumn<bool>("gesetzt");
@@ -115,7 +122,7 @@ void TestEinstellungen::flagRegel_data() {
     QTest::newRow("J asked for F") << QVariant("J") << "F" << false;
 }
 
-void TestEinstellungen::flagRegel() {
+void TestEinstellungsRegeln::flagRegel() {
     QFETCH(QVariant, wert);
     QFETCH(QString, gesetztWert);
     QFETCH(bool, gesetzt);
@@ -224,6 +231,32 @@ void TestEinstellungen::zaehlerInDerSpeichertransaktion() {
     QCOMPARE(USystemWert(QStringLiteral("WENUMMER")).toLongLong(), *nochmal);
 }
 
+// A failed step inside the caller's unit undoes only its own writes and
+// reports to the caller, whose commit keeps the rest.
+void TestEinstellungen::zaehlerSchrittInDerEinheitDesAufrufers() {
+    Db::Connection& a = *DataModuleMain->ZConMain;
+    a.execute(QStringLiteral("UPDATE ALSYSTEM SET ARTIKELNUMMER = 41, WENUMMER = 7, WUNUMMER = 5"));
+    {
+        Db::Transaktion speichern(a);
+        QCOMPARE(UZaehlerWeiterzaehlen(a, Zaehler::Wareneingang), std::optional<qint64>(8));
+        // The check of the draw writes inside the step, then fails.
+        const auto scheitert = [&a](qint64) -> bool {
+            a.execute(QStringLiteral("UPDATE ALSYSTEM SET WUNUMMER = 99"));
+            throw Db::DatabaseError(QStringLiteral("Pruefung gescheitert"));
+        };
+        QVERIFY_THROWS_EXCEPTION(Db::DatabaseError, UZaehlerZiehen(a, Zaehler::Artikelnummer, scheitert));
+        QCOMPARE(a.transactionLevel(), 1);
+        const GezogeneNummer gezogen = UZaehlerZiehen(a, Zaehler::Artikelnummer, [](qint64 n) { return n == 42; });
+        QCOMPARE(gezogen.ergebnis, GezogeneNummer::Ergebnis::Gezogen);
+        QCOMPARE(gezogen.nummer, qint64(43));
+        speichern.commit();
+    }
+    QVERIFY(!a.inTransaction());
+    QCOMPARE(wertLesen(a, QStringLiteral("SELECT WENUMMER FROM ALSYSTEM")).toLongLong(), 8);
+    QCOMPARE(wertLesen(a, QStringLiteral("SELECT ARTIKELNUMMER FROM ALSYSTEM")).toLongLong(), 43);
+    QCOMPARE(wertLesen(a, QStringLiteral("SELECT WUNUMMER FROM ALSYSTEM")).toLongLong(), 5);
+}
+
 void TestEinstellungen::zaehlerZweierArbeitsplaetzeGleichzeitig() {
     const int jeArbeitsplatz = 15;
     Arbeitsplatz eins(*DataModuleMain->ZConMain, jeArbeitsplatz);
@@ -262,7 +295,7 @@ void TestEinstellungen::zaehlerNachziehen() {
     QCOMPARE(UZaehlerWeiterzaehlen(a, Zaehler::Lieferantennummer), std::optional<qint64>(43));
 }
 
-void TestEinstellungen::passwort_data() {
+void TestEinstellungsRegeln::passwort_data() {
     QTest::addColumn<QString>("gespeichert");
     QTest::addColumn<QString>("eingabe");
     QTest::addColumn<bool>("passt");
@@ -289,7 +322,7 @@ void TestEinstellungen::passwort_data() {
     QTest::newRow("hash of an empty password") << UEinstellungsPasswortSchuetzen(QString()) << "" << true;
 }
 
-void TestEinstellungen::passwort() {
+void TestEinstellungsRegeln::passwort() {
     QFETCH(QString, gespeichert);
     QFETCH(QString, eingabe);
     QFETCH(bool, passt);
@@ -340,5 +373,5 @@ void TestEinstellungen::passwortPruefungMitDialog() {
     QCOMPARE(dialoge.shown()[0].buttons, int(Dlg::Ok));
 }
 
-TERVANI_TEST_MAIN(TestEinstellungen)
+TERVANI_TEST_MAIN_ALL(TestEinstellungsRegeln, TestEinstellungen)
 #include "tst_einstellungen.moc"

@@ -1,14 +1,16 @@
 // Stored grid layouts: a save and a load give back the field order and the
 // column widths exactly; partial, stale and out-of-range rows; the reset;
 // the refusal while the scratch query is busy; a failed save keeps the old
-// layout whole.
-#include "StartedDataModule.h"
+// layout whole. The article list comes from each kind of stock database
+// (local file, Firebird server, MariaDB); the layouts live in the private one.
+#include "BackendZeilen.h"
 #include "TestMain.h"
 
 #include "datamodule/DataModuleMain.h"
 #include "routines/Feldpositionen.h"
 #include "routines/Meldungen.h"
 #include "db/Query.h"
+#include "db/Transaktion.h"
 #include "TestDialogs.h"
 #include "widgets/DBGrid.h"
 
@@ -33,6 +35,7 @@ QString meldung(int nummer) {
 class TestFeldpositionen : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TervaniTest::backendZeilen(); }
     void initTestCase();
     void init();
     void cleanup();
@@ -44,6 +47,7 @@ private slots:
     void unbekannterSchluessel();
     void belegteHilfsabfrage();
     void fehlerBeimSchreibenBehaeltAltesLayout();
+    void fehlerInDerEinheitDesAufrufers();
     void fehlerBeimLoeschenMeldet1400();
     void speichernNachFrage();
 
@@ -69,8 +73,13 @@ void TestFeldpositionen::initTestCase() {
 }
 
 void TestFeldpositionen::init() {
-    m_dm = std::make_unique<TervaniTest::StartedDataModule>();
-    QVERIFY2(m_dm->isValid(), qPrintable(m_dm->errorString()));
+    // The layouts themselves live in the private database; the stock
+    // database gives only the list's fields.
+    TERVANI_NUR_PRIVATE_DATENBANK((QStringList{"ladenOhneZeilenAendertNichts", "leerenLeertDieTabelle",
+                                               "unbekannterSchluessel", "belegteHilfsabfrage",
+                                               "fehlerBeimSchreibenBehaeltAltesLayout", "fehlerInDerEinheitDesAufrufers",
+                                               "fehlerBeimLoeschenMeldet1400", "speichernNachFrage"}));
+    TERVANI_DATENMODUL_DER_ZEILE(m_dm);
     m_main = DataModuleMain->ZQueryMain;
     m_grid = std::make_unique<Widgets::TDBGrid>();
     m_grid->setDataSource(DataModuleMain->DataSrcMain);
@@ -272,6 +281,31 @@ void TestFeldpositionen::fehlerBeimSchreibenBehaeltAltesLayout() {
     QVERIFY(!DataModuleMain->ZConPrv->inTransaction());
     QVERIFY(var1InRuhe());
     QCOMPARE(gespeichert(QStringLiteral("Main")), alt);
+}
+
+// Inside the caller's unit a failed save undoes only its own delete and
+// writes; the caller commits what it wrote itself.
+void TestFeldpositionen::fehlerInDerEinheitDesAufrufers() {
+    Dlg::TestDialogs dialogs;
+    m_main->field(0)->setIndex(5);
+    QVERIFY(UFeldpositionenSpeichern(QStringLiteral("Main")));
+    const QStringList alt = gespeichert(QStringLiteral("Main"));
+    sqlPrv("CREATE EXCEPTION TEST_FEHLER 'Schreibfehler im Test'");
+    sqlPrv("CREATE TRIGGER TEST_FP_EINFUEGEN FOR FELDPOSITIONEN BEFORE INSERT AS "
+           "BEGIN IF (NEW.FELDPOS = 3) THEN EXCEPTION TEST_FEHLER; END");
+
+    m_main->field(0)->setIndex(7);
+    {
+        Db::Transaktion aufrufer(*DataModuleMain->ZConPrv);
+        zeileEinfuegen("WE", "ARTIKELNUMMER", 10, 0);
+        QVERIFY_THROWS_EXCEPTION(Db::DatabaseError, UFeldpositionenSpeichern(QStringLiteral("Main")));
+        QCOMPARE(DataModuleMain->ZConPrv->transactionLevel(), 1);
+        aufrufer.commit();
+    }
+    QVERIFY(!DataModuleMain->ZConPrv->inTransaction());
+    QVERIFY(var1InRuhe());
+    QCOMPARE(gespeichert(QStringLiteral("Main")), alt);
+    QCOMPARE(gespeichert(QStringLiteral("WE")), QStringList{"WE|ARTIKELNUMMER|10|0"});
 }
 
 void TestFeldpositionen::fehlerBeimLoeschenMeldet1400() {

@@ -1,7 +1,8 @@
 // Two workstations on one stock database, through the data module's own
 // datasets and rules: an article saved on both, and a settings save while
-// the other workstation books.
-#include "StartedDataModule.h"
+// the other workstation books. Runs on the local file, the Firebird server
+// and MariaDB.
+#include "BackendZeilen.h"
 #include "TestMain.h"
 
 #include "datamodule/DataModuleMain.h"
@@ -62,6 +63,7 @@ struct Arbeitsplatz {
 class TestMehrplatz : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TervaniTest::backendZeilen(); }
     void init();
     void cleanup();
 
@@ -73,7 +75,10 @@ private:
 };
 
 void TestMehrplatz::init() {
-    m_fix.start();
+    QFETCH_GLOBAL(TervaniTest::Backend, backend);
+    TERVANI_SERVER_FOR(backend, server);
+    m_fix.start(backend, server);
+    if (QTest::currentTestFailed()) return;
     con().execute("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, ARTIKELBEZEICHNUNG2, ARTIKEL_GEAENDERT) "
                   "VALUES ('A1', 'Schraube', 'M4', ?)",
                   {QDate::currentDate().addDays(-3).startOfDay()});

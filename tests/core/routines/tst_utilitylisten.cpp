@@ -1,7 +1,8 @@
 // Look-up lists and histories: location entry texts, the search-term
 // histories in Suchbegriffe, the group and unit drop-downs and the remark
-// histories of receipts, issues and transfers.
-#include "StartedDataModule.h"
+// histories of receipts, issues and transfers. The tests of the tables run on
+// the local file, the Firebird server and MariaDB.
+#include "BackendZeilen.h"
 #include "TestMain.h"
 
 #include "datamodule/DataModuleMain.h"
@@ -38,6 +39,18 @@ QStringList spalte(Db::Connection* con, const QString& sql, const QVariantList& 
     return l;
 }
 
+// The remarks of a history table as "FIELD=REMARK", sorted.
+QStringList bemerkungen(const QString& tabelle) {
+    Db::Query q;
+    q.setConnection(DataModuleMain->ZConMain);
+    q.setSql(QStringLiteral("SELECT WELCHES_FELD, BEMERKUNG FROM %1").arg(tabelle));
+    q.open();
+    QStringList l;
+    for (q.first(); !q.eof(); q.next()) l << q.field(0)->asString() + QLatin1Char('=') + q.field(1)->asString();
+    l.sort();
+    return l;
+}
+
 // A drop-down announced under a control name for the life of the object.
 struct AngemeldeteListe {
     explicit AngemeldeteListe(const QString& name, const QStringList& inhalt = {}) : box(new QComboBox) {
@@ -50,16 +63,10 @@ struct AngemeldeteListe {
 
 } // namespace
 
+// The routines that need no database.
 class TestUtilityListen : public QObject {
     Q_OBJECT
-    std::unique_ptr<StartedDataModule> m_dm;
-
 private slots:
-    void initTestCase() {
-        m_dm = std::make_unique<StartedDataModule>();
-        QVERIFY2(m_dm->isValid(), qPrintable(m_dm->errorString()));
-    }
-    void cleanupTestCase() { m_dm.reset(); }
 
     void lagerortTextAufbauen() {
         QString t = QStringLiteral("alt");
@@ -147,6 +154,28 @@ private slots:
             QCOMPARE(box.currentIndex(), ausgewaehlt + 1); // the selected entry moved down with it
         QVERIFY(!USuchbegriffMerken(nullptr));
     }
+
+    void sortierteListe() {
+        QStringList typen{"Zwischenlager", "regal", "Überlager", "Boden", "aussen", ""};
+        UListeSortieren(typen);
+        QCOMPARE(typen, (QStringList{"", "aussen", "Boden", "regal", "Überlager", "Zwischenlager"}));
+    }
+};
+
+class TestUtilityListenDatenbank : public QObject {
+    Q_OBJECT
+    std::unique_ptr<StartedDataModule> m_dm;
+
+private slots:
+    void initTestCase_data() { TervaniTest::backendZeilen(); }
+    void init() {
+        TERVANI_NUR_PRIVATE_DATENBANK((QStringList{"suchbegriffeZwanzigGespeichertUndInReihenfolgeGeladen",
+                                                   "suchbegriffeLadenFolgtDerGespeichertenReihenfolge",
+                                                   "suchbegriffeSpeichernAllesOderNichts",
+                                                   "suchbegriffAufSpaltenbreiteGekuerzt"}));
+        TERVANI_DATENMODUL_DER_ZEILE(m_dm);
+    }
+    void cleanup() { m_dm.reset(); }
 
     void suchbegriffeZwanzigGespeichertUndInReihenfolgeGeladen() {
         AngemeldeteListe main(QStringLiteral("CmbBoxStammdatenSuchbegriff"));
@@ -239,12 +268,6 @@ private slots:
         QCOMPARE(eintraege(*neu.box), erwartet);
     }
 
-    void sortierteListe() {
-        QStringList typen{"Zwischenlager", "regal", "Überlager", "Boden", "aussen", ""};
-        UListeSortieren(typen);
-        QCOMPARE(typen, (QStringList{"", "aussen", "Boden", "regal", "Überlager", "Zwischenlager"}));
-    }
-
     void gruppenUndMengeneinheiten() {
         QComboBox gruppen, einheiten;
         einheiten.addItem(QStringLiteral("veraltet"));
@@ -275,20 +298,18 @@ private slots:
     }
 
     void bemerkungNurEinmalGespeichert() {
-        const QString sql = QStringLiteral("SELECT WELCHES_FELD || '=' || BEMERKUNG FROM WE_BEMERKUNGEN ORDER BY 1");
-        Db::Connection* main = DataModuleMain->ZConMain;
         UWEBemerkungenSpeichern("", "Lieferung beschädigt", "", "", "");
-        QCOMPARE(spalte(main, sql), QStringList{"B2=Lieferung beschädigt"});
+        QCOMPARE(bemerkungen("WE_BEMERKUNGEN"), QStringList{"B2=Lieferung beschädigt"});
         UWEBemerkungenSpeichern("", "Lieferung beschädigt", "", "", "");
-        QCOMPARE(spalte(main, sql), QStringList{"B2=Lieferung beschädigt"});
+        QCOMPARE(bemerkungen("WE_BEMERKUNGEN"), QStringList{"B2=Lieferung beschädigt"});
         // Another field, or another spelling, is another remark.
         UWEBemerkungenSpeichern("Lieferung beschädigt", "lieferung beschädigt", "", "", "Zoll");
-        QCOMPARE(spalte(main, sql), (QStringList{"B1=Lieferung beschädigt", "B2=Lieferung beschädigt",
-                                                 "B2=lieferung beschädigt", "B5=Zoll"}));
-        QCOMPARE(spalte(main, "SELECT COUNT(*) FROM WA_BEMERKUNGEN"), QStringList{"0"});
+        QCOMPARE(bemerkungen("WE_BEMERKUNGEN"), (QStringList{"B1=Lieferung beschädigt", "B2=Lieferung beschädigt",
+                                                             "B2=lieferung beschädigt", "B5=Zoll"}));
+        QCOMPARE(bemerkungen("WA_BEMERKUNGEN"), QStringList());
 
         UWABemerkungenSpeichern("", "", "Express", "", "");
-        QCOMPARE(spalte(main, "SELECT WELCHES_FELD || '=' || BEMERKUNG FROM WA_BEMERKUNGEN"), QStringList{"B3=Express"});
+        QCOMPARE(bemerkungen("WA_BEMERKUNGEN"), QStringList{"B3=Express"});
 
         // The transfer remarks come from the main window's five boxes.
         AngemeldeteListe b1(QStringLiteral("CmbBoxWarenumbuchungBemerkungen"));
@@ -296,8 +317,7 @@ private slots:
         b1.box->setEditText(QStringLiteral("Umlagerung"));
         b4.box->setEditText(QStringLiteral("Inventur"));
         UWUBemerkungenSpeichern();
-        QCOMPARE(spalte(main, "SELECT WELCHES_FELD || '=' || BEMERKUNG FROM WU_BEMERKUNGEN ORDER BY 1"),
-                 (QStringList{"B1=Umlagerung", "B4=Inventur"}));
+        QCOMPARE(bemerkungen("WU_BEMERKUNGEN"), (QStringList{"B1=Umlagerung", "B4=Inventur"}));
 
         // A remark longer than the column reaches the caller as an error.
         QVERIFY_THROWS_EXCEPTION(Db::DatabaseError, UWABemerkungenSpeichern(QString(31, QLatin1Char('x')), "", "", "", ""));
@@ -333,5 +353,5 @@ private slots:
     }
 };
 
-TERVANI_TEST_MAIN(TestUtilityListen)
+TERVANI_TEST_MAIN_ALL(TestUtilityListen, TestUtilityListenDatenbank)
 #include "tst_utilitylisten.moc"

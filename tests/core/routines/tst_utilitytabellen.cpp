@@ -1,12 +1,14 @@
 // Scratch datasets and the generic table routines: every routine returns the
 // scratch dataset it borrowed to its rest state, on success and on error; the
 // keyed delete removes exactly the matching rows and takes only known names.
-#include "StartedDataModule.h"
+// Runs on the local file, the Firebird server and MariaDB.
+#include "BackendZeilen.h"
 #include "TestMain.h"
 
 #include "datamodule/DataModuleMain.h"
 #include "routines/UtilityTabellen.h"
 #include "db/Query.h"
+#include "db/Transaktion.h"
 #include "dialogs/Dialogs.h"
 
 #include <functional>
@@ -55,8 +57,10 @@ using Routine = std::function<void()>;
 class TestUtilityTabellen : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TervaniTest::backendZeilen(); }
     void init();
     void cleanup();
+    void cleanupTestCase() { m_dm.reset(); }
 
     void grundstellung_data();
     void grundstellung();
@@ -67,6 +71,7 @@ private slots:
     void datensatzLoeschenFehler_data();
     void datensatzLoeschenFehler();
     void datensatzLoeschenWennVar2Belegt();
+    void datensatzLoeschenInDerEinheitDesAufrufers();
 
     void tabelleLeeren();
     void vorhanden();
@@ -81,12 +86,28 @@ private slots:
 
 private:
     std::unique_ptr<TervaniTest::StartedDataModule> m_dm;
+    QString m_startFuer; // function and backend of m_dm's start
     Db::Connection* main() const { return DataModuleMain->ZConMain; }
 };
 
+namespace {
+
+// The rows of these functions change nothing the next row relies on: the
+// rows of one backend share one start.
+bool zeilenTeilenDenStart() {
+    static const QStringList funktionen{"grundstellung", "datensatzLoeschenFehler", "routinenInRuheNachFehler"};
+    return funktionen.contains(QLatin1String(QTest::currentTestFunction()));
+}
+
+} // namespace
+
 void TestUtilityTabellen::init() {
-    m_dm = std::make_unique<TervaniTest::StartedDataModule>();
-    QVERIFY2(m_dm->isValid(), qPrintable(m_dm->errorString()));
+    const QString start = QLatin1String(QTest::currentTestFunction()) + QLatin1Char('/') +
+                          QString::number(int(TervaniTest::zeilenBackend()));
+    if (m_dm && zeilenTeilenDenStart() && start == m_startFuer) return;
+    m_dm.reset();
+    m_startFuer = start;
+    TERVANI_DATENMODUL_DER_ZEILE(m_dm);
     main()->execute(QStringLiteral(
         "INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, ARTIKELBEZEICHNUNG2, GRUPPE, VK_EURO, "
         "MENGENEINHEIT, VERPACKUNGSEINHEIT, VORGABE_WE_MENGE, VORGABE_WA_MENGE) VALUES "
@@ -99,7 +120,9 @@ void TestUtilityTabellen::init() {
     main()->execute(zug, {"A2", 1, "Meier"});
 }
 
-void TestUtilityTabellen::cleanup() { m_dm.reset(); }
+void TestUtilityTabellen::cleanup() {
+    if (!zeilenTeilenDenStart() || QTest::currentTestFailed()) m_dm.reset();
+}
 
 void TestUtilityTabellen::grundstellung_data() {
     QTest::addColumn<QString>("name");
@@ -237,6 +260,25 @@ void TestUtilityTabellen::datensatzLoeschenWennVar2Belegt() {
     QVERIFY(var2->active());
     QCOMPARE(var2->sql(), QStringLiteral("SELECT * FROM Stammdaten"));
     QVERIFY(!main()->inTransaction());
+}
+
+// Inside the caller's unit a refused delete leaves that unit open and its
+// writes in place; the caller's commit keeps them with the later delete.
+void TestUtilityTabellen::datensatzLoeschenInDerEinheitDesAufrufers() {
+    Dlg::ScriptedDialogs dialoge;
+    dialoge.answer(Dlg::Ok);
+    {
+        Db::Transaktion aufrufer(*main());
+        main()->execute(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER) VALUES ('A3')"));
+        QVERIFY(!UDatensatzLoeschen("ZugLiefer", "ARTIKELNUMMER = ARTIKELNUMMER OR 1", "S", "", "", "", "", "1", "", ""));
+        QCOMPARE(main()->transactionLevel(), 1);
+        QVERIFY(UDatensatzLoeschen("ZugLiefer", "ARTIKELNUMMER", "S", "", "", "", "", "A2", "", ""));
+        aufrufer.commit();
+    }
+    QCOMPARE(dialoge.texts(), QStringList{"Der Lieferant konnte nicht aus dem Pool gelöscht werden"});
+    QCOMPARE(zeilen(*main(), "SELECT COUNT(*) FROM Stammdaten WHERE ARTIKELNUMMER = 'A3'"), QStringList{"1"});
+    QCOMPARE(zeilen(*main(), "SELECT ARTIKELNUMMER FROM ZugLiefer WHERE ARTIKELNUMMER = 'A2'"), QStringList());
+    QCOMPARE(zeilen(*main(), "SELECT COUNT(*) FROM ZugLiefer"), QStringList{"3"});
 }
 
 void TestUtilityTabellen::tabelleLeeren() {
