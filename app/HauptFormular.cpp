@@ -2,7 +2,7 @@
 #include "HauptFormular.h"
 
 #include "datamodule/DataModuleMain.h"
-#include "datamodule/DatenmodulRegeln.h"
+#include "events/Ereignisse.h"
 #include "routines/Feldpositionen.h"
 #include "routines/Lesemodus.h"
 #include "routines/Meldungen.h"
@@ -90,10 +90,8 @@ THauptFormular::THauptFormular(QWidget* parent) : QMainWindow(parent) {
     sortiermenueAnlegen();
     menueVerbinden();
     gridsVerbinden();
-    // The read-mode switch and the table rules of the data module reach the
-    // window's controls by their object names.
-    UHauptfensterAnmelden(this);
-    UFensterAnmelden(this);
+    // The read-mode switch and the table rules drive the window through its views.
+    TEreignisse::instanz().sichtAnmelden(this);
     UBildAnzeigeSetzen(ImgBild, PanBild);
     // Wheel steps reach the focused quantity field wherever the mouse is.
     qApp->installEventFilter(this);
@@ -103,7 +101,7 @@ THauptFormular::THauptFormular(QWidget* parent) : QMainWindow(parent) {
 
 THauptFormular::~THauptFormular() {
     qApp->removeEventFilter(this);
-    UHauptfensterAnmelden(nullptr);
+    TEreignisse::instanz().sichtAbmelden(this);
     if (::HauptFormular == this) ::HauptFormular = nullptr;
 }
 

@@ -4,6 +4,12 @@
 #include "KalenderFormular.h"
 #include "PasswordDlg.h"
 #include "reports/ReportSteuerungLiLab.h"
+#include "articles/ArtikelRegeln.h"
+#include "lists/ListenRegeln.h"
+#include "locations/LagerRegeln.h"
+#include "purchasing/BestellRegeln.h"
+#include "stocktaking/InventurRegeln.h"
+#include "suppliers/LieferantenRegeln.h"
 #include "dialogs/ErrorDisplay.h"
 #include "Signalende.h"
 
@@ -91,6 +97,12 @@ int UProgrammAusfuehren(QApplication& app, const HauptfensterFabrik& hauptfenste
         UModaleFensterSchliessen();
         if (hauptfenster) hauptfenster->close();
     });
+    ArtikelRegelnAnmelden();
+    LagerRegelnAnmelden();
+    LieferantenRegelnAnmelden();
+    BestellRegelnAnmelden();
+    ListenRegelnAnmelden();
+    InventurRegelnAnmelden();
     DataModuleMain = new TDataModuleMain(&app);
     bool verbunden = false;
     // An error the data module's start lets escape is shown; the start ends

@@ -1,12 +1,10 @@
 #include "UtilityZahlen.h"
 #include "datamodule/DataModuleMain.h"
+#include "events/Ereignisse.h"
 
 #include <QComboBox>
 #include <cmath>
 #include <limits>
-
-std::function<QString()> VerpackungseinheitPalettenText;
-std::function<QString()> EuroUmrechnungsfaktorText;
 
 namespace {
 
@@ -17,13 +15,13 @@ QString feldText(Db::Dataset* ds, const QString& feld) {
 }
 
 QString palettenEinheitText() {
-    if (VerpackungseinheitPalettenText) return VerpackungseinheitPalettenText();
+    if (auto text = TEreignisse::instanz().palettenEinheitText()) return *text;
     return DataModuleMain ? feldText(DataModuleMain->ZQueryMain, QStringLiteral("VERPACKUNGSEINHEIT_PALETTEN"))
                           : QString();
 }
 
 QString umrechnungsfaktorText() {
-    if (EuroUmrechnungsfaktorText) return EuroUmrechnungsfaktorText();
+    if (auto text = TEreignisse::instanz().umrechnungsfaktorText()) return *text;
     return DataModuleMain ? feldText(DataModuleMain->ZTblSystem, QStringLiteral("EURO_UMRECHNUNGSFAKTOR"))
                           : QString();
 }
