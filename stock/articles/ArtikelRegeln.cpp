@@ -248,10 +248,10 @@ public:
         }
     }
 
-    void datenGeaendert(Db::DataSource&, Db::Field*) override {
+    void datenGeaendert(Db::DataSource& quelle, Db::Field*) override {
         TArtikelSicht* s = sicht();
-        const Db::Dataset& ds = *DataModuleMain->ZQueryMain;
-        if (!ds.active() || !s) return;
+        if (!s || !quelle.dataSet() || !quelle.dataSet()->active()) return;
+        const Db::Dataset& ds = *quelle.dataSet();
         ohneFehler([&] {
             // The tool tip shows the whole description where the edit cuts it off.
             s->bezeichnungenHinweisen(ds.fieldByName(QStringLiteral("ARTIKELBEZEICHNUNG1")).asString(),
@@ -272,12 +272,12 @@ public:
         if (BildEinfuegenGesperrt == QLatin1String("J")) Db::abortOperation();
     }
 
-    void bilderDatenGeaendert(Db::DataSource&, Db::Field*) override {
+    void bilderDatenGeaendert(Db::DataSource& quelle, Db::Field*) override {
         TArtikelSicht* s = sicht();
         if (BildEinfuegenGesperrt != QLatin1String("J") || !s) return;
-        Db::Query* bilder = DataModuleMain->ZQueryBilder;
+        const Db::Dataset* bilder = quelle.dataSet();
         try {
-            if (s->bildseiteGezeigt() && bilder->active() && !bilder->isEmpty() &&
+            if (s->bildseiteGezeigt() && bilder && bilder->active() && !bilder->isEmpty() &&
                 s->bildLaden(bilder->fieldByName(QStringLiteral("BILDPFAD")).asString()))
                 return;
         } catch (...) {
