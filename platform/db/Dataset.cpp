@@ -834,6 +834,11 @@ bool Dataset::deleteRecord() {
 
 // --- commit unit -----------------------------------------------------------------
 
+// How often a post or delete that met an update conflict runs again. Saves of
+// several workstations that draw from one counter meet each other often; each
+// run is short, so the bound is generous.
+constexpr int UnitAttempts = 20;
+
 bool Dataset::postAsUnit() {
     const bool inserting = m_state == State::Insert;
     const int row = inserting ? m_insertRow : m_view[m_cur];
@@ -854,7 +859,7 @@ bool Dataset::postAsUnit() {
             checkRequired();
             checkingRequired = false;
             writeEditBuffer(inserting, row);
-        });
+        }, UnitAttempts);
     } catch (const Refusal& r) {
         r.runThen();
         return false;
@@ -875,7 +880,7 @@ bool Dataset::deleteAsUnit() {
             fireInUnit(BeforeDelete);
             fireInUnit(BeforeScroll);
             doDelete(m_rows[m_view[m_cur]].values);
-        });
+        }, UnitAttempts);
     } catch (const Refusal& r) {
         r.runThen();
         return false;

@@ -98,10 +98,6 @@ bool artikelnummerVergeben(const QString& nummer) {
     return vergeben;
 }
 
-bool zaehlerstandLesbar() {
-    return UZaehlerstand(*DataModuleMain->ZConMain, Zaehler::Artikelnummer).has_value();
-}
-
 // Draws the number of a new article inside the save's commit unit; a refusal
 // rolls the unit back before its message is shown.
 void nummerZiehen(Db::Field& nummer) {
@@ -161,9 +157,10 @@ public:
         m_neuGespeichert = DataSet.state() == Db::State::Insert;
         Db::Field& nummer = DataSet.fieldByName(QStringLiteral("ARTIKELNUMMER"));
         const bool vomZaehler = nummer.asString().isEmpty();
-        if (vomZaehler) {
-            if (!zaehlerstandLesbar()) ablehnen(meldung(550));
-        } else {
+        // An empty or unusable counter refuses in the draw (message 550): no
+        // query stands between the start of the unit and the counter's lock,
+        // which keeps conflicts with other workstations' draws rare.
+        if (!vomZaehler) {
             if (enthaeltUmlaut(nummer.asString())) ablehnen(meldung(551));
             if (DataSet.state() == Db::State::Insert && DataModMain_ArtikelnummerVorhanden()) ablehnen(meldung(9));
         }
