@@ -3,7 +3,7 @@
 
 #include "datamodule/ArtikelSpalten.h"
 #include "datamodule/DataModuleMain.h"
-#include "datamodule/DatenmodulRegeln.h"
+#include "events/Ereignisse.h"
 #include "routines/Feldpositionen.h"
 #include "routines/Lesemodus.h"
 #include "routines/Meldungen.h"
@@ -49,10 +49,8 @@ THauptFormular::THauptFormular(QWidget* parent) : QMainWindow(parent) {
     listenAnmelden();
     seitenSteuerungenAnlegen();
     menueVerbinden();
-    // The read-mode switch and the table rules of the data module reach the
-    // window's controls by their object names.
-    UHauptfensterAnmelden(this);
-    UFensterAnmelden(this);
+    // The read-mode switch and the table rules drive the window through its views.
+    TEreignisse::instanz().sichtAnmelden(this);
     UBildAnzeigeSetzen(ImgBild, PanBild);
     // Wheel steps reach the focused quantity field wherever the mouse is.
     qApp->installEventFilter(this);
@@ -62,7 +60,7 @@ THauptFormular::THauptFormular(QWidget* parent) : QMainWindow(parent) {
 
 THauptFormular::~THauptFormular() {
     qApp->removeEventFilter(this);
-    UHauptfensterAnmelden(nullptr);
+    TEreignisse::instanz().sichtAbmelden(this);
     if (::HauptFormular == this) ::HauptFormular = nullptr;
 }
 

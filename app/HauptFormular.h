@@ -16,7 +16,9 @@
 #include "articles/ArtikelSeitenSteuerung.h"
 #include "bookings/BuchungsSeitenSteuerung.h"
 #include "routines/HauptfensterWerte.h"
+#include "articles/ArtikelSicht.h"
 #include "dialogs/ErrorDisplay.h"
+#include "routines/Lesemodus.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -24,7 +26,10 @@
 class QMenu;
 class QTimer;
 
-class THauptFormular : public QMainWindow, public Ui::HauptFormular {
+class THauptFormular : public QMainWindow,
+                       public Ui::HauptFormular,
+                       public TArtikelSicht,
+                       public TLesemodusSicht {
     Q_OBJECT
 public:
     explicit THauptFormular(QWidget* parent = nullptr);
@@ -79,6 +84,24 @@ public:
     QAction* Artikelnummer1 = nullptr;
     // Re-reads the article data every minute while it runs; off at start.
     QTimer* Timer1 = nullptr;
+
+    // --- the views the rules drive (HauptFormularSichten.cpp) ------------------------------
+    void artikelseiteZeigen() override;
+    void artikelnummerSperren(bool nurLesen, const QString& hinweis) override;
+    void statusSetzen(const QString& text) override;
+    bool statistikseiteGezeigt() const override;
+    void statistikVerbergen(bool auchSeitenknoepfe) override;
+    void bezeichnungenHinweisen(const QString& b1, const QString& b2, const QString& b3) override;
+    void bestandsfarbenSetzen(const QColor& menge, const QColor& kopf, const QColor& kopfSchrift) override;
+    void lagerorteTitelSetzen(const QString& text) override;
+    bool bildseiteGezeigt() const override;
+    bool bildLaden(const QString& pfad) override;
+    void bildLeeren() override;
+    void druckknopfFreigeben(Druckknopf knopf, bool an) override;
+    void modusAnzeigen(const QString& text, const QColor& farbe, const QString& hinweis) override;
+    void schreibschutzKnoepfeFreigeben(bool an) override;
+    bool istAktivesFormular() const override;
+    bool stammdatenseiteGezeigt() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

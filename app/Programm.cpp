@@ -3,11 +3,16 @@
 #include "HilfeFormular.h"
 #include "KalenderFormular.h"
 #include "PasswordDlg.h"
-#include "articles/ArtikelSeitenSteuerung.h"
+#include "articles/ArtikelBereich.h"
 #include "bookings/BuchungsSeitenSteuerung.h"
 #include "events/Registrierung.h"
 #include "reports/ReportsBereich.h"
 #include "dialogs/Dialogs.h"
+#include "lists/ListenRegeln.h"
+#include "locations/LagerRegeln.h"
+#include "purchasing/BestellRegeln.h"
+#include "stocktaking/InventurRegeln.h"
+#include "suppliers/LieferantenRegeln.h"
 #include "dialogs/ErrorDisplay.h"
 #include "Signalende.h"
 
@@ -115,8 +120,13 @@ void FensterFreigeben() {
 
 // One line per area.
 void UBereicheAnmelden() {
-    ArtikelSeitenAnmelden();
+    ArtikelBereichAnmelden();
     BuchungsSeitenAnmelden();
+    LagerRegelnAnmelden();
+    LieferantenRegelnAnmelden();
+    BestellRegelnAnmelden();
+    ListenRegelnAnmelden();
+    InventurRegelnAnmelden();
     ReportsBereichAnmelden();
     appAnmelden();
     geplanteTabellenansichtenAnmelden();

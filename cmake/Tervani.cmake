@@ -55,3 +55,21 @@ function(tervani_add_test)
       TERVANI_BUILD_DIR=${CMAKE_BINARY_DIR} ${T_ENVIRONMENT})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${_timeout} LABELS "${T_LABELS}")
 endfunction()
+
+# tervani_backend_tests(<test>): a data-module test <test> runs once per kind of
+# stock database, each as a CTest test of its own (<test> on the local file,
+# <test>_firebird and <test>_mariadb on the test servers), so each process
+# makes its databases once.
+function(tervani_backend_tests test)
+  get_test_property(${test} ENVIRONMENT _env)
+  get_test_property(${test} TIMEOUT _timeout)
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${_env};TERVANI_BACKEND=LOKAL/U" LABELS db)
+  foreach(_b firebird:Firebird-Server mariadb:MYSQL)
+    string(REPLACE ":" ";" _teile ${_b})
+    list(GET _teile 0 _suffix)
+    list(GET _teile 1 _zeile)
+    add_test(NAME ${test}_${_suffix} COMMAND ${test})
+    set_tests_properties(${test}_${_suffix} PROPERTIES ENVIRONMENT "${_env};TERVANI_BACKEND=${_zeile}"
+                         TIMEOUT ${_timeout} LABELS server)
+  endforeach()
+endfunction()

@@ -112,9 +112,8 @@ public:
     Db::DataSource* DataSrcLagerorteVar;
     Db::DataSource* DataSrcVar4;
 
-    // --- settings tables and shared routines (see Einstellungen*.cpp, Utility*.cpp) ---
-
-    // --- article master data rules (see DataModMain_Artikel.cpp) ---
+    // --- event handlers of the shared datasets (see DataModuleMain_Regeln.cpp):
+    // each calls the rules its area registered (Tabellenregeln.h) ---
     void ZQueryMainBeforeInsert(Db::Dataset& DataSet);
     void ZQueryMainNewRecord(Db::Dataset& DataSet);
     void ZQueryMainAfterInsert(Db::Dataset& DataSet);
@@ -127,10 +126,10 @@ public:
     void ZQueryMainAfterDelete(Db::Dataset& DataSet);
     void ZQueryMainAfterScroll(Db::Dataset& DataSet);
     void DataSrcMainDataChange(Db::DataSource& Sender, Db::Field* Field);
-    // Binds the rules of both sections to their datasets and data sources.
+    // Binds the handlers to their datasets and data sources; the article,
+    // location and supplier lists post and delete as one commit unit.
     void tabellenregelnVerbinden();
 
-    // --- storage-location and supplier rules (see DataModMain_Lager.cpp) ---
     void ZQueryLagerBeforeInsert(Db::Dataset& DataSet);
     void ZQueryLagerAfterInsert(Db::Dataset& DataSet);
     void ZQueryLagerBeforePost(Db::Dataset& DataSet);
@@ -158,7 +157,7 @@ public:
     void DataSrcWarenumbuchungenDataChange(Db::DataSource& Sender, Db::Field* Field);
     void ZQueryMainStcklisteAfterScroll(Db::Dataset& DataSet);
 
-    // --- declared fields of the shared datasets (see DataModMain_Felder.cpp) ---
+    // --- declared fields of the shared datasets (see DataModuleMain_Felder.cpp) ---
     // The declared fields of every dataset that declares any, by dataset name.
     static const QVector<QPair<QString, QVector<Db::FieldDef>>>& felddeklarationen();
     // Gives each dataset its declarations (before it is first opened).

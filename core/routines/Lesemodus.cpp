@@ -3,40 +3,26 @@
 
 #include "dialogs/Dialogs.h"
 
-#include <QApplication>
-#include <QColor>
-#include <QPointer>
-#include <QTabWidget>
 #include <QVariant>
-#include <QWidget>
 
 bool StammdatenLesemodus = false;
 bool StammdatenAendernGesperrt = false;
 
 namespace {
 
-QPointer<QWidget> Hauptfenster;
-std::function<bool()> HauptfensterAktiv;
-
 const char* const TextKeinRecht = "Sie haben nicht das Recht, die Stammdaten zu ändern";
+
+TLesemodusSicht* hauptfenster() { return TEreignisse::instanz().sicht<TLesemodusSicht>(); }
 
 // The panel shows the mode as its caption on a coloured background.
 void modusAnzeigen(bool lesen) {
-    if (!Hauptfenster) return;
-    QWidget* panel = Hauptfenster->findChild<QWidget*>(QStringLiteral("PanGlobalEdit"));
-    if (!panel) return;
-    panel->setProperty("text", lesen ? QStringLiteral("Lesen") : QStringLiteral("Ändern"));
-    panel->setToolTip(QStringLiteral("Lagerdaten ändern ein/aus"));
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, lesen ? QColor(0, 128, 0) : QColor(255, 0, 0));
-    panel->setPalette(pal);
-    panel->setAutoFillBackground(true);
+    if (auto* s = hauptfenster())
+        s->modusAnzeigen(lesen ? QStringLiteral("Lesen") : QStringLiteral("Ändern"),
+                         lesen ? QColor(0, 128, 0) : QColor(255, 0, 0), QStringLiteral("Lagerdaten ändern ein/aus"));
 }
 
 void knoepfeFreigeben(bool an) {
-    if (!Hauptfenster) return;
-    for (const QString& name : USchreibschutzKnoepfe())
-        if (QWidget* w = Hauptfenster->findChild<QWidget*>(name)) w->setEnabled(an);
+    if (auto* s = hauptfenster()) s->schreibschutzKnoepfeFreigeben(an);
 }
 
 // Read-only state on or off; each dataset is reopened and so stands on its
@@ -51,17 +37,10 @@ void datenmengenUmschalten(bool nurLesen) {
     }
 }
 
-QString aktuelleSeite(const char* pageControl) {
-    const QTabWidget* tabs = Hauptfenster->findChild<QTabWidget*>(QLatin1String(pageControl));
-    return tabs && tabs->currentWidget() ? tabs->currentWidget()->objectName() : QString();
-}
-
 bool artikeldatenSichtbar() {
-    if (!Hauptfenster) return false;
-    const bool aktiv = HauptfensterAktiv ? HauptfensterAktiv() : QApplication::activeWindow() == Hauptfenster;
-    return aktiv && aktuelleSeite("PageCtrlMain") == QLatin1String("TabSheetStammdaten") &&
-           aktuelleSeite("PageCtrlStammdaten") != QLatin1String("TabSheetBild") &&
-           aktuelleSeite("PageCtrlArtikelWeitereSeiten") != QLatin1String("TabSheetStatistik");
+    const TLesemodusSicht* s = hauptfenster();
+    return s && s->istAktivesFormular() && s->stammdatenseiteGezeigt() && !s->bildseiteGezeigt() &&
+           !s->statistikseiteGezeigt();
 }
 
 void artikellisteNeuLesen() {
@@ -88,23 +67,6 @@ void neuLesenWennBereit(Db::Dataset* ds) {
 }
 
 } // namespace
-
-void UHauptfensterAnmelden(QWidget* hauptfenster, std::function<bool()> istAktivesFormular) {
-    Hauptfenster = hauptfenster;
-    HauptfensterAktiv = std::move(istAktivesFormular);
-}
-
-const QStringList& USchreibschutzKnoepfe() {
-    static const QStringList knoepfe = {
-        QStringLiteral("SpeedBtnKopieren"),
-        QStringLiteral("SpeedBtnVorgabeSpeichern"),
-        QStringLiteral("SpeedBtnZugLieferantenAktuellerLieferant"),
-        QStringLiteral("SpeedBtnZugLieferantenSpeichern"),
-        QStringLiteral("SpeedBtnZugLieferantenLoeschen"),
-        QStringLiteral("SpeedBtnZugLieferantenNeu"),
-        QStringLiteral("SpeedBtnZugLagerorteSperren")};
-    return knoepfe;
-}
 
 bool USchreibschutzSetzen(int modus) {
     const bool lesen = modus == 1;

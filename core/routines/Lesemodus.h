@@ -2,18 +2,16 @@
 // Read mode and edit mode of the article master data, and the refresh of the
 // article list with what other workstations booked.
 //
-// The controls these routines switch live on the main window. The main
-// window registers itself with UHauptfensterAnmelden when it is built; its
-// controls are found by their object names (PanGlobalEdit, the seven editing
-// buttons, PageCtrlMain and the page controls of the article pages). Until a
-// main window is registered, the mode switch changes only the datasets and the
-// refresh does nothing.
+// The controls these routines switch live on the main window, which
+// implements TLesemodusSicht and announces itself (TEreignisse::sichtAnmelden).
+// Until it has, the mode switch changes only the datasets and the refresh
+// does nothing.
 
+#include "events/Ereignisse.h"
+
+#include <QColor>
 #include <QString>
-#include <QStringList>
-#include <functional>
-
-class QWidget;
+#include <array>
 
 // True while the master data are in read mode; false at start.
 extern bool StammdatenLesemodus;
@@ -21,12 +19,31 @@ extern bool StammdatenLesemodus;
 // start from ALSYSTEMPRV.RIGHTS).
 extern bool StammdatenAendernGesperrt;
 
-// The main window. istAktivesFormular tells whether it is the active window;
-// by default QApplication::activeWindow() is asked. nullptr unregisters.
-void UHauptfensterAnmelden(QWidget* hauptfenster, std::function<bool()> istAktivesFormular = {});
+// The main window as the read mode drives and asks it.
+class TLesemodusSicht : public virtual TSicht {
+public:
+    // The controls the window must carry for this view (object names in its form).
+    static constexpr std::array Steuerelemente{
+        "PanGlobalEdit", "SpeedBtnKopieren", "SpeedBtnVorgabeSpeichern", "SpeedBtnZugLieferantenAktuellerLieferant",
+        "SpeedBtnZugLieferantenSpeichern", "SpeedBtnZugLieferantenLoeschen", "SpeedBtnZugLieferantenNeu",
+        "SpeedBtnZugLagerorteSperren", "PageCtrlMain", "TabSheetStammdaten", "PageCtrlStammdaten", "TabSheetBild",
+        "PageCtrlArtikelWeitereSeiten", "TabSheetStatistik"};
 
-// The editing buttons that read mode disables, by object name.
-const QStringList& USchreibschutzKnoepfe();
+    // PanGlobalEdit shows the mode as its caption on a coloured background.
+    virtual void modusAnzeigen(const QString& text, const QColor& farbe, const QString& hinweis) = 0;
+    // The editing buttons that read mode disables (SpeedBtnKopieren,
+    // SpeedBtnVorgabeSpeichern, the four buttons of the supplier pool,
+    // SpeedBtnZugLagerorteSperren).
+    virtual void schreibschutzKnoepfeFreigeben(bool an) = 0;
+    // The window is the active window of the application.
+    virtual bool istAktivesFormular() const = 0;
+    // PageCtrlMain shows TabSheetStammdaten.
+    virtual bool stammdatenseiteGezeigt() const = 0;
+    // PageCtrlStammdaten shows TabSheetBild.
+    virtual bool bildseiteGezeigt() const = 0;
+    // PageCtrlArtikelWeitereSeiten shows TabSheetStatistik.
+    virtual bool statistikseiteGezeigt() const = 0;
+};
 
 // 1: read mode; any other value: edit mode, refused with a message when the
 // workstation lacks the right (and then nothing changes). False when an error

@@ -1,14 +1,12 @@
 #include "UtilityZahlen.h"
 #include "datamodule/DataModuleMain.h"
+#include "events/Ereignisse.h"
 
 #include "text/GermanFormat.h"
 
 #include <QComboBox>
 #include <cmath>
 #include <limits>
-
-std::function<QString()> VerpackungseinheitPalettenText;
-std::function<QString()> EuroUmrechnungsfaktorText;
 
 namespace {
 
@@ -19,13 +17,13 @@ QString feldText(Db::Dataset* ds, const QString& feld) {
 }
 
 QString palettenEinheitText() {
-    if (VerpackungseinheitPalettenText) return VerpackungseinheitPalettenText();
+    if (auto text = TEreignisse::instanz().palettenEinheitText()) return *text;
     return DataModuleMain ? feldText(DataModuleMain->ZQueryMain, QStringLiteral("VERPACKUNGSEINHEIT_PALETTEN"))
                           : QString();
 }
 
 QString umrechnungsfaktorText() {
-    if (EuroUmrechnungsfaktorText) return EuroUmrechnungsfaktorText();
+    if (auto text = TEreignisse::instanz().umrechnungsfaktorText()) return *text;
     return DataModuleMain ? feldText(DataModuleMain->ZTblSystem, QStringLiteral("EURO_UMRECHNUNGSFAKTOR"))
                           : QString();
 }

@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QString>
 #include <concepts>
-#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -60,11 +59,8 @@ int UComboEintragSuchen(const QComboBox* combo, const QString& text);
 void UTextZwischenKlammern(const QString& text, QString& ergebnis);
 void UOrderByEntfernen(const QString& sql, QString& ergebnis);
 
-// Where the routines above read a control of a window: the main window's
-// pallet-unit edit (DBEditVerpackungseinheitPaletten) and the settings
-// form's conversion-factor edit (DBEditEuroUmrechnungsfaktor). The windows
-// set these when they are built; until then the routines read the fields the
+// Where the routines above read a control of a window (the main window's
+// pallet-unit edit, the settings form's conversion-factor edit), they ask
+// TEreignisse for the text; without a provider they read the fields the
 // edits show (VERPACKUNGSEINHEIT_PALETTEN of the current article,
 // EURO_UMRECHNUNGSFAKTOR of ALSYSTEM).
-extern std::function<QString()> VerpackungseinheitPalettenText;
-extern std::function<QString()> EuroUmrechnungsfaktorText;

@@ -1,5 +1,6 @@
 #include "Dataset.h"
 #include "DataSource.h"
+#include "Transaktion.h"
 
 #include <algorithm>
 
@@ -61,10 +62,20 @@ bool Dataset::fire(const Event& e) {
     try {
         EventGuard g(m_inEvent);
         e(*this);
+    } catch (const Refusal& r) {
+        r.runThen();
+        return false;
     } catch (const Abort&) {
         return false;
     }
     return true;
+}
+
+// An event inside a commit unit: a refusal leaves the unit, which rolls back.
+void Dataset::fireInUnit(const Event& e) {
+    if (!e) return;
+    EventGuard g(m_inEvent);
+    e(*this);
 }
 
 void Dataset::setState(State s) {
@@ -734,32 +745,39 @@ void Dataset::checkRequired() {
 
 bool Dataset::post() {
     if (m_state != State::Edit && m_state != State::Insert) return true;
+    if (m_unitConnection) return postAsUnit();
     if (!fire(BeforePost)) return false;
     checkRequired();
     const bool inserting = m_state == State::Insert;
     const int row = inserting ? m_insertRow : m_view[m_cur];
-    for (;;) {
-        try {
-            if (inserting) {
-                QVector<bool> assigned(m_columnCount);
-                for (int i = 0; i < m_columnCount; ++i) assigned[i] = m_changed[i] || !m_editBuf[i].isNull();
-                doInsert(m_editBuf, assigned);
-            } else {
-                QVector<bool> changed(m_columnCount);
-                const QVector<QVariant>& orig = m_rows[row].values;
-                for (int i = 0; i < m_columnCount; ++i)
-                    changed[i] = m_changed[i] && (orig[i].isNull() != m_editBuf[i].isNull() ||
-                                                  compareValues(orig[i], m_editBuf[i]) != 0 ||
-                                                  orig[i].typeId() != m_editBuf[i].typeId());
-                if (changed.contains(true)) doUpdate(orig, m_editBuf, changed);
-            }
-            break;
-        } catch (const DatabaseError& e) {
-            if (!OnPostError) throw;
-            if (OnPostError(*this, e) == PostErrorAction::Abort) return false;
-            throw;
-        }
+    try {
+        writeEditBuffer(inserting, row);
+    } catch (const DatabaseError& e) {
+        if (!OnPostError) throw;
+        if (OnPostError(*this, e) == PostErrorAction::Abort) return false;
+        throw;
     }
+    storeEditBuffer(inserting, row);
+    return true;
+}
+
+void Dataset::writeEditBuffer(bool inserting, int row) {
+    if (inserting) {
+        QVector<bool> assigned(m_columnCount);
+        for (int i = 0; i < m_columnCount; ++i) assigned[i] = m_changed[i] || !m_editBuf[i].isNull();
+        doInsert(m_editBuf, assigned);
+        return;
+    }
+    QVector<bool> changed(m_columnCount);
+    const QVector<QVariant>& orig = m_rows[row].values;
+    for (int i = 0; i < m_columnCount; ++i)
+        changed[i] = m_changed[i] && (orig[i].isNull() != m_editBuf[i].isNull() ||
+                                      compareValues(orig[i], m_editBuf[i]) != 0 ||
+                                      orig[i].typeId() != m_editBuf[i].typeId());
+    if (changed.contains(true)) doUpdate(orig, m_editBuf, changed);
+}
+
+void Dataset::storeEditBuffer(bool inserting, int row) {
     // An edit that leaves the indexed column alone keeps the locate index.
     const bool keepIndex = !inserting && m_locateIndex.version == m_viewVersion && m_locateIndex.column >= 0 &&
                            m_rows[row].values[m_locateIndex.column] == m_editBuf[m_locateIndex.column];
@@ -768,7 +786,6 @@ bool Dataset::post() {
     if (keepIndex) m_locateIndex.version = m_viewVersion;
     m_insertRow = -1;
     backToBrowse(AfterPost);
-    return true;
 }
 
 void Dataset::backToBrowse(const Event& after) {
@@ -798,11 +815,77 @@ bool Dataset::deleteRecord() {
     if (m_readOnly) throw DatabaseError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden, sie ist schreibgeschützt"));
     if (isEmpty()) throw DatabaseError(QStringLiteral("Operation bei leerer Datenmenge nicht möglich"));
     if (m_state == State::Edit && !cancel()) return false;
+    if (m_unitConnection) return deleteAsUnit();
     if (!fire(BeforeDelete)) return false;
     if (!fire(BeforeScroll)) return false;
     const int row = m_view[m_cur];
     try {
         doDelete(m_rows[row].values);
+    } catch (const DatabaseError& e) {
+        if (!OnDeleteError) throw;
+        if (OnDeleteError(*this, e) == PostErrorAction::Abort) return false;
+        throw;
+    }
+    dropCurrentRow();
+    fire(AfterDelete);
+    fire(AfterScroll);
+    return true;
+}
+
+// --- commit unit -----------------------------------------------------------------
+
+// How often a post or delete that met an update conflict runs again. Saves of
+// several workstations that draw from one counter meet each other often; each
+// run is short, so the bound is generous.
+constexpr int UnitAttempts = 20;
+
+bool Dataset::postAsUnit() {
+    const bool inserting = m_state == State::Insert;
+    const int row = inserting ? m_insertRow : m_view[m_cur];
+    const QVector<QVariant> userBuffer = m_editBuf;
+    const QVector<bool> userChanged = m_changed;
+    bool firstRun = true;
+    bool checkingRequired = false;
+    try {
+        inTransaktion(*m_unitConnection, [&] {
+            // A run after an update conflict starts from the row as the user left it.
+            if (!firstRun) {
+                m_editBuf = userBuffer;
+                m_changed = userChanged;
+            }
+            firstRun = false;
+            fireInUnit(BeforePost);
+            checkingRequired = true;
+            checkRequired();
+            checkingRequired = false;
+            writeEditBuffer(inserting, row);
+        }, UnitAttempts);
+    } catch (const Refusal& r) {
+        r.runThen();
+        return false;
+    } catch (const Abort&) {
+        return false;
+    } catch (const DatabaseError& e) {
+        if (checkingRequired || !OnPostError) throw;
+        if (OnPostError(*this, e) == PostErrorAction::Abort) return false;
+        throw;
+    }
+    storeEditBuffer(inserting, row);
+    return true;
+}
+
+bool Dataset::deleteAsUnit() {
+    try {
+        inTransaktion(*m_unitConnection, [&] {
+            fireInUnit(BeforeDelete);
+            fireInUnit(BeforeScroll);
+            doDelete(m_rows[m_view[m_cur]].values);
+        }, UnitAttempts);
+    } catch (const Refusal& r) {
+        r.runThen();
+        return false;
+    } catch (const Abort&) {
+        return false;
     } catch (const DatabaseError& e) {
         if (!OnDeleteError) throw;
         if (OnDeleteError(*this, e) == PostErrorAction::Abort) return false;

@@ -10,6 +10,11 @@
 //
 // Event handlers refuse an operation with Db::abortOperation(); the
 // operation then returns false and the dataset stays as it was.
+//
+// A dataset with a unit connection posts and deletes as one commit unit
+// (Db::Transaktion): what BeforePost (BeforeDelete) checks and writes and the
+// row's own write are committed together before AfterPost (AfterDelete) runs,
+// and a refusal or error inside rolls all of them back.
 
 #include "DbError.h"
 #include "Field.h"
@@ -26,8 +31,25 @@
 
 namespace Db {
 
+class Connection;
 class DataSource;
 class Dataset;
+
+// Refuses the running operation like Abort; `then` (a message to the user)
+// runs once the operation's commit unit has been rolled back, so nobody waits
+// on a message while the unit holds locks. Outside a unit it runs at once.
+class Refusal : public Abort {
+public:
+    explicit Refusal(std::function<void()> then) : m_then(std::move(then)) {}
+    void runThen() const {
+        if (m_then) m_then();
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+[[noreturn]] inline void refuseOperation(std::function<void()> then) { throw Refusal(std::move(then)); }
 
 enum class State { Inactive, Browse, Edit, Insert };
 
@@ -114,6 +136,18 @@ public:
     bool deleteRecord();
     bool modified() const { return m_modified; }
     bool checkBrowseMode(); // posts or cancels a pending edit
+
+    // --- commit unit ------------------------------------------------------
+    // With a unit connection, post() runs BeforePost (checks, number draws,
+    // dependent writes) and the write in one Db::Transaktion (a savepoint
+    // inside a caller's transaction) and commits before AfterPost;
+    // deleteRecord() does the same with BeforeDelete, BeforeScroll and the
+    // delete before AfterDelete. Events inside the unit refuse by throwing (Abort, Refusal,
+    // a database error); the unit is rolled back before a Refusal's `then` or
+    // OnPostError/OnDeleteError runs. An outermost unit that meets an update
+    // conflict runs again (see inTransaktion), the edit buffer restored first.
+    void setUnitConnection(Connection* con) { m_unitConnection = con; }
+    Connection* unitConnection() const { return m_unitConnection; }
 
     // --- controls ---------------------------------------------------------
     void disableControls();
@@ -233,6 +267,11 @@ private:
     void notifyRecord();
     void notifyField(Field* f);
     bool fire(const Event& e);
+    void fireInUnit(const Event& e);
+    bool postAsUnit();
+    void writeEditBuffer(bool inserting, int row);
+    void storeEditBuffer(bool inserting, int row);
+    bool deleteAsUnit();
     bool ensureFetched(int position);
     void rebuildView(qint64 keepId);
     bool scrollTo(int position);
@@ -258,6 +297,7 @@ private:
 
     State m_state = State::Inactive;
     QVector<QVariant> m_editBuf;
+    Connection* m_unitConnection = nullptr;
     QVector<bool> m_changed;
     bool m_modified = false;
     int m_insertRow = -1;     // index into m_rows of the row being inserted

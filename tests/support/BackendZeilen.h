@@ -17,13 +17,6 @@
 
 namespace TervaniTest {
 
-inline void backendZeilen() {
-    QTest::addColumn<Backend>("backend");
-    QTest::newRow("LOKAL/U") << Backend::Lokal;
-    QTest::newRow("Firebird-Server") << Backend::FirebirdServer;
-    QTest::newRow("MYSQL") << Backend::MariaDb;
-}
-
 // The backend of the current global row.
 inline Backend zeilenBackend() {
     QFETCH_GLOBAL(Backend, backend);

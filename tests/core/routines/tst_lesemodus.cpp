@@ -4,48 +4,36 @@
 #include "TestMain.h"
 
 #include "datamodule/DataModuleMain.h"
+#include "events/Ereignisse.h"
 #include "routines/Lesemodus.h"
 #include "db/Query.h"
 #include "dialogs/Dialogs.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QTabWidget>
 #include <memory>
+#include <optional>
 
 namespace {
 
-// The controls of the main window that the two routines switch and ask.
-class Hauptfenster : public QWidget {
+// The main window as the two routines see it: the mode panel, the editing
+// buttons, and which window and pages are showing.
+class FakeHauptfenster : public TLesemodusSicht {
 public:
-    Hauptfenster() {
-        panel = new QLabel(this);
-        panel->setObjectName(QStringLiteral("PanGlobalEdit"));
-        for (const QString& name : USchreibschutzKnoepfe()) {
-            auto* b = new QPushButton(name, this);
-            b->setObjectName(name);
-            knoepfeListe << b;
-        }
-        haupt = seiten("PageCtrlMain", {"TabSheetStammdaten", "TabSheetWareneingang"});
-        stammdaten = seiten("PageCtrlStammdaten", {"TabSheetArtikel", "TabSheetBild"});
-        weitere = seiten("PageCtrlArtikelWeitereSeiten", {"TabSheetLagerorte", "TabSheetStatistik"});
+    void modusAnzeigen(const QString& t, const QColor& f, const QString& h) override {
+        text = t;
+        farbe = f;
+        hinweis = h;
     }
-    QList<QPushButton*> knoepfe() const { return knoepfeListe; }
-    QTabWidget* seiten(const char* name, const QStringList& tabs) {
-        auto* t = new QTabWidget(this);
-        t->setObjectName(QLatin1String(name));
-        for (const QString& n : tabs) {
-            auto* w = new QWidget;
-            w->setObjectName(n);
-            t->addTab(w, n);
-        }
-        return t;
-    }
-    QLabel* panel;
-    QList<QPushButton*> knoepfeListe;
-    QTabWidget* haupt;
-    QTabWidget* stammdaten;
-    QTabWidget* weitere;
+    void schreibschutzKnoepfeFreigeben(bool an) override { knoepfeAn = an; }
+    bool istAktivesFormular() const override { return aktiv; }
+    bool stammdatenseiteGezeigt() const override { return stammdaten; }
+    bool bildseiteGezeigt() const override { return bild; }
+    bool statistikseiteGezeigt() const override { return statistik; }
+
+    QString text;
+    QColor farbe;
+    QString hinweis;
+    std::optional<bool> knoepfeAn;
+    bool aktiv = true, stammdaten = true, bild = false, statistik = false;
 };
 
 QString artikel() { return DataModuleMain->ZQueryMain->fieldByName("ARTIKELNUMMER").asString(); }
@@ -73,9 +61,8 @@ private slots:
 
 private:
     std::unique_ptr<TervaniTest::StartedDataModule> m_dm;
-    std::unique_ptr<Hauptfenster> m_fenster;
+    std::unique_ptr<FakeHauptfenster> m_fenster;
     std::unique_ptr<Db::Connection> m_anderer;  // another workstation
-    bool m_aktiv = true;
 };
 
 void TestLesemodus::init() {
@@ -83,9 +70,8 @@ void TestLesemodus::init() {
     QVERIFY2(m_dm->isValid(), qPrintable(m_dm->errorString()));
     StammdatenLesemodus = false;
     StammdatenAendernGesperrt = false;
-    m_fenster = std::make_unique<Hauptfenster>();
-    m_aktiv = true;
-    UHauptfensterAnmelden(m_fenster.get(), [this] { return m_aktiv; });
+    m_fenster = std::make_unique<FakeHauptfenster>();
+    TEreignisse::instanz().sichtAnmelden(m_fenster.get());
 
     const Db::Connection& c = *DataModuleMain->ZConMain;
     m_anderer = std::make_unique<Db::Connection>();
@@ -100,7 +86,6 @@ void TestLesemodus::init() {
 }
 
 void TestLesemodus::cleanup() {
-    UHauptfensterAnmelden(nullptr);
     m_anderer.reset();
     m_fenster.reset();
     m_dm.reset();
@@ -112,10 +97,10 @@ void TestLesemodus::lesemodus() {
     DataModuleMain->ZQueryMain->setRecNo(3);
     QVERIFY(USchreibschutzSetzen(1));
     QVERIFY(StammdatenLesemodus);
-    QCOMPARE(m_fenster->panel->text(), QStringLiteral("Lesen"));
-    QCOMPARE(m_fenster->panel->palette().color(QPalette::Window), QColor(0, 128, 0));
-    QCOMPARE(m_fenster->panel->toolTip(), QStringLiteral("Lagerdaten ändern ein/aus"));
-    for (QPushButton* b : m_fenster->knoepfe()) QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    QCOMPARE(m_fenster->text, QStringLiteral("Lesen"));
+    QCOMPARE(m_fenster->farbe, QColor(0, 128, 0));
+    QCOMPARE(m_fenster->hinweis, QStringLiteral("Lagerdaten ändern ein/aus"));
+    QCOMPARE(m_fenster->knoepfeAn, std::optional<bool>(false));
     for (Db::Dataset* ds : {static_cast<Db::Dataset*>(DataModuleMain->ZQueryMain),
                             static_cast<Db::Dataset*>(DataModuleMain->ZQueryLieferanten),
                             static_cast<Db::Dataset*>(DataModuleMain->ZQueryLager)}) {
@@ -132,9 +117,9 @@ void TestLesemodus::aendernModus() {
     DataModuleMain->ZQueryMain->setRecNo(4);
     QVERIFY(USchreibschutzSetzen(0));
     QVERIFY(!StammdatenLesemodus);
-    QCOMPARE(m_fenster->panel->text(), QStringLiteral("Ändern"));
-    QCOMPARE(m_fenster->panel->palette().color(QPalette::Window), QColor(255, 0, 0));
-    for (QPushButton* b : m_fenster->knoepfe()) QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    QCOMPARE(m_fenster->text, QStringLiteral("Ändern"));
+    QCOMPARE(m_fenster->farbe, QColor(255, 0, 0));
+    QCOMPARE(m_fenster->knoepfeAn, std::optional<bool>(true));
     QVERIFY(!DataModuleMain->ZQueryMain->readOnly());
     QVERIFY(!DataModuleMain->ZQueryLieferanten->readOnly());
     QVERIFY(!DataModuleMain->ZQueryLager->readOnly());
@@ -154,18 +139,18 @@ void TestLesemodus::ohneRechtBleibtLesemodus() {
     QCOMPARE(dialoge.texts(), QStringList{"Sie haben nicht das Recht, die Stammdaten zu ändern"});
     QCOMPARE(dialoge.shown()[0].kind, Dlg::Kind::Information);
     QVERIFY(StammdatenLesemodus);
-    QCOMPARE(m_fenster->panel->text(), QStringLiteral("Lesen"));
-    for (QPushButton* b : m_fenster->knoepfe()) QVERIFY(!b->isEnabled());
+    QCOMPARE(m_fenster->text, QStringLiteral("Lesen"));
+    QCOMPARE(m_fenster->knoepfeAn, std::optional<bool>(false));
     QVERIFY(DataModuleMain->ZQueryMain->readOnly());
     QCOMPARE(DataModuleMain->ZQueryMain->recNo(), 4);  // nothing was reopened
 }
 
 void TestLesemodus::ohneHauptfensterNurDatenmengen() {
-    UHauptfensterAnmelden(nullptr);
+    TEreignisse::instanz().sichtAbmelden(m_fenster.get());
     QVERIFY(USchreibschutzSetzen(1));
     QVERIFY(StammdatenLesemodus);
     QVERIFY(DataModuleMain->ZQueryMain->readOnly());
-    QCOMPARE(m_fenster->panel->text(), QString());
+    QCOMPARE(m_fenster->text, QString());
     // Without a main window nobody looks at the list: no refresh.
     DataModuleMain->ZQueryMain->setRecNo(2);
     m_anderer->execute(QStringLiteral("UPDATE Stammdaten SET ARTIKELBEZEICHNUNG1 = 'neu' WHERE ARTIKELNUMMER = 'A20'"));
@@ -225,10 +210,10 @@ void TestLesemodus::aktualisierenNichtWennNichtSichtbar() {
     QFETCH(QString, lage);
     QVERIFY(DataModuleMain->ZQueryMain->setRecNo(3));
     if (lage == "edit") QVERIFY(DataModuleMain->ZQueryMain->edit());
-    if (lage == "bild") m_fenster->stammdaten->setCurrentIndex(1);
-    if (lage == "statistik") m_fenster->weitere->setCurrentIndex(1);
-    if (lage == "buchung") m_fenster->haupt->setCurrentIndex(1);
-    if (lage == "inaktiv") m_aktiv = false;
+    if (lage == "bild") m_fenster->bild = true;
+    if (lage == "statistik") m_fenster->statistik = true;
+    if (lage == "buchung") m_fenster->stammdaten = false;
+    if (lage == "inaktiv") m_fenster->aktiv = false;
     m_anderer->execute(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER) VALUES ('A05')"));
 
     QVERIFY(UDatenAktualisieren());

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include "routines/UtilityZahlen.h"
+#include "events/Ereignisse.h"
 
 #include <QComboBox>
 
@@ -19,12 +20,13 @@ static_assert(!RundenAufrufbar<double, int>);
 static_assert(!RundenAufrufbar<double, double>);
 
 // Sets a window's control text for the routines that read one.
+using Anbieten = void (TEreignisse::*)(std::function<QString()>);
 struct SteuerelementText {
-    SteuerelementText(std::function<QString()>& hook, const QString& text) : m_hook(hook) {
-        m_hook = [text] { return text; };
+    SteuerelementText(Anbieten anbieten, const QString& text) : m_anbieten(anbieten) {
+        (TEreignisse::instanz().*m_anbieten)([text] { return text; });
     }
-    ~SteuerelementText() { m_hook = nullptr; }
-    std::function<QString()>& m_hook;
+    ~SteuerelementText() { (TEreignisse::instanz().*m_anbieten)(nullptr); }
+    Anbieten m_anbieten;
 };
 
 } // namespace
@@ -201,7 +203,7 @@ void TestUtilityZahlen::palettenDesArtikels() {
     QFETCH(QString, einheitText);
     QFETCH(double, menge);
     QFETCH(int, paletten);
-    SteuerelementText edit(VerpackungseinheitPalettenText, einheitText);
+    SteuerelementText edit(&TEreignisse::palettenEinheitTextAnbieten, einheitText);
     QCOMPARE(UPalettenBerechnen(menge), paletten);
 }
 
@@ -220,7 +222,7 @@ void TestUtilityZahlen::zweitwaehrung() {
     QFETCH(QString, faktorText);
     QFETCH(double, betrag);
     QFETCH(double, erwartet);
-    SteuerelementText edit(EuroUmrechnungsfaktorText, faktorText);
+    SteuerelementText edit(&TEreignisse::umrechnungsfaktorTextAnbieten, faktorText);
     const double r = UZweitwaehrungBerechnen(betrag);
     QVERIFY2(r == erwartet, qPrintable(QString::number(r, 'g', 17)));
 }

@@ -3,6 +3,7 @@
 // the article rules, as a clerk would, and prints each number it got.
 //   test_nummern_arbeitsplatz COUNT DESCRIPTION
 #include "TestMain.h"
+#include "articles/ArtikelRegeln.h"
 #include "datamodule/DataModuleMain.h"
 #include "db/Query.h"
 #include "dialogs/Dialogs.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     const int anzahl = QByteArray(argv[1]).toInt();
     const QString bezeichnung = QString::fromUtf8(argv[2]);
     Dlg::ScriptedDialogs dialoge;
+    ArtikelRegelnAnmelden();
     DataModuleMain = new TDataModuleMain;
     if (!DataModuleMain->DataModuleCreate()) {
         std::fprintf(stderr, "start failed: %s\n", qPrintable(dialoge.texts().join(QStringLiteral(" | "))));

@@ -1,20 +1,24 @@
 // Rules of the article master table: numbering from the counter, refused
 // numbers, look-up additions, the delete with its dependent rows as one
-// block, the free stock and the displays of the main window.
+// unit, the free stock and the displays of the main window, driven through a
+// fake view; on each kind of stock database.
 #include "StartedDataModule.h"
 #include "TestMain.h"
 
+#include "articles/ArtikelRegeln.h"
+#include "articles/ArtikelSicht.h"
 #include "datamodule/DataModuleMain.h"
-#include "datamodule/DatenmodulRegeln.h"
+#include "events/Ereignisse.h"
 #include "routines/Meldungen.h"
 #include "db/Query.h"
+#include "db/Transaktion.h"
 #include "dialogs/Dialogs.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
+#include <QApplication>
+#include <QPalette>
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -70,37 +74,58 @@ QString zeilenbild(const QString& n) {
     return teile.join(' ');
 }
 
-// The controls of the main window that the article rules change.
-class Hauptfenster : public QWidget {
+bool mysql() { return DataModuleMain->ZConMain->isMySql(); }
+
+// The article pages as the rules see them: what they were told, and the
+// pages a test says are showing.
+class FakeArtikelSicht : public TArtikelSicht {
 public:
-    Hauptfenster() {
-        setObjectName("HauptFormular");
-        for (const char* n : {"DBEditArtikelnr", "DBEditMenge", "DBEditArtikelbez", "DBEditArtikelbez2", "DBEditArtikelbez3"})
-            edit(n);
-        for (const char* n : {"DBTextLagerbestandKopf", "LblLagerorteTitel", "PanStatus", "ChartArtikelStatistik"}) {
-            auto* l = new QLabel(this);
-            l->setObjectName(n);
-        }
-        kopieren = new QPushButton(this);
-        kopieren->setObjectName("SpeedBtnKopieren");
-        weitere = new QTabWidget(this);
-        weitere->setObjectName("PageCtrlArtikelWeitereSeiten");
-        for (const char* n : {"TabSheetLagerorte", "TabSheetStatistik"}) {
-            auto* w = new QWidget;
-            w->setObjectName(n);
-            weitere->addTab(w, n);
-        }
-        UFensterAnmelden(this);
+    FakeArtikelSicht() { TEreignisse::instanz().sichtAnmelden(this); }
+
+    void artikelseiteZeigen() override { ++artikelseiteGezeigt; }
+    void artikelnummerSperren(bool an, const QString& h) override {
+        nummerNurLesen = an;
+        nummerHinweis = h;
+        kopierenAn = an;
     }
-    QLineEdit* edit(const char* n) {
-        if (auto* e = findChild<QLineEdit*>(n)) return e;
-        auto* e = new QLineEdit(this);
-        e->setObjectName(n);
-        return e;
+    void statusSetzen(const QString& t) override { status = t; }
+    bool statistikseiteGezeigt() const override { return statistikseite; }
+    void statistikVerbergen(bool auchSeitenknoepfe) override {
+        statistikVerborgen = true;
+        seitenknoepfeVerborgen = seitenknoepfeVerborgen || auchSeitenknoepfe;
     }
-    QLabel* label(const char* n) { return findChild<QLabel*>(n); }
-    QPushButton* kopieren;
-    QTabWidget* weitere;
+    void bezeichnungenHinweisen(const QString& b1, const QString& b2, const QString& b3) override {
+        hinweise = {b1, b2, b3};
+    }
+    void bestandsfarbenSetzen(const QColor& m, const QColor& k, const QColor& ks) override {
+        menge = m;
+        kopf = k;
+        kopfSchrift = ks;
+    }
+    void lagerorteTitelSetzen(const QString& t) override { lagerorteTitel = t; }
+    bool bildseiteGezeigt() const override { return bildseite; }
+    bool bildLaden(const QString& pfad) override {
+        bildanzeige << pfad;
+        return bildLaedt;
+    }
+    void bildLeeren() override { bildanzeige << "leer"; }
+    void druckknopfFreigeben(Druckknopf k, bool an) override { druckknoepfe[int(k)] = an; }
+
+    int artikelseiteGezeigt = 0;
+    bool nummerNurLesen = true;
+    QString nummerHinweis;
+    bool kopierenAn = true;
+    QString status;
+    bool statistikseite = false;
+    bool statistikVerborgen = false;
+    bool seitenknoepfeVerborgen = false;
+    QStringList hinweise;
+    QColor menge, kopf, kopfSchrift;
+    QString lagerorteTitel;
+    bool bildseite = false;
+    bool bildLaedt = true;
+    QStringList bildanzeige; // the paths loaded and "leer", in order
+    std::array<std::optional<bool>, 3> druckknoepfe;
 };
 
 } // namespace
@@ -108,6 +133,7 @@ public:
 class TestArtikelregeln : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TervaniTest::backendZeilen(); }
     void init();
     void cleanup();
 
@@ -118,6 +144,7 @@ private slots:
     void doppelteNummerNurBeimEinfuegen();
     void abgelehntesSpeichernGibtNummerZurueck();
     void datenbankfehlerBeimSpeichern();
+    void speichernInAeussererTransaktion();
     void neuerArtikelVorbelegung();
 
     void loeschenMitBestandAbgelehnt();
@@ -134,12 +161,21 @@ private slots:
     void bestandsfarben_data();
     void bestandsfarben();
     void infozeileInSystemfarben();
+    void bildanzeige();
+    void druckknoepfeDerBewegungslisten();
+    void einfuegesperrenDerArtikelseiten_data();
+    void einfuegesperrenDerArtikelseiten();
 
 private:
     TervaniTest::DataModuleWithDialogs m_fix;
 };
 
-void TestArtikelregeln::init() { m_fix.start(); }
+void TestArtikelregeln::init() {
+    QFETCH_GLOBAL(TervaniTest::Backend, backend);
+    TERVANI_SERVER_FOR(backend, server);
+    m_fix.wiederverwenden = true;
+    m_fix.start(backend, server);
+}
 
 void TestArtikelregeln::cleanup() { m_fix.finish(); }
 
@@ -251,6 +287,34 @@ void TestArtikelregeln::datenbankfehlerBeimSpeichern() {
     QCOMPARE(zaehler().toInt(), 42);
 }
 
+// Inside a caller's transaction the save is a savepoint: a refused save
+// undoes only its own writes, and the caller's rollback undoes a stored one.
+void TestArtikelregeln::speichernInAeussererTransaktion() {
+    zaehlerSetzen(41);
+    artikelAnlegen("42", 0);
+    artikel()->refresh();
+    {
+        Db::Transaktion aussen(con());
+        con().execute("INSERT INTO ARTIKELGRUPPEN (GRUPPE) VALUES ('vom Aufrufer')");
+        QVERIFY(artikel()->insert());
+        artikel()->fieldByName("ARTIKELNUMMER").setValue("42");
+        QVERIFY(!artikel()->post()); // refused: the number is taken
+        QVERIFY(con().inTransaction());
+        QVERIFY(artikel()->cancel());
+        QVERIFY(artikel()->insert());
+        QVERIFY(artikel()->post()); // from the counter: 42 is taken, so 43
+        QCOMPARE(artikel()->fieldByName("ARTIKELNUMMER").asString(), QString("43"));
+        QCOMPARE(zaehler().toInt(), 43);
+        QCOMPARE(wert("SELECT COUNT(*) FROM ARTIKELGRUPPEN WHERE GRUPPE = 'vom Aufrufer'").toInt(), 1);
+        aussen.rollback();
+    }
+    QCOMPARE(m_fix.dialoge->texts(), QStringList{meldung(9)});
+    QCOMPARE(anzahl("Stammdaten", "43"), 0);
+    QCOMPARE(zaehler().toInt(), 41);
+    QCOMPARE(wert("SELECT COUNT(*) FROM ARTIKELGRUPPEN").toInt(), 0);
+    m_fix.boxenInTransaktion.clear(); // the caller's transaction, not the rule's, was open
+}
+
 void TestArtikelregeln::neuerArtikelVorbelegung() {
     QVERIFY(artikel()->insert());
     QCOMPARE(artikel()->fieldByName("ARTIKEL_ANGELEGT").asDateTime(), QDate::currentDate().startOfDay());
@@ -308,10 +372,18 @@ void TestArtikelregeln::fehlerBeimLoeschenLaesstAllesStehen() {
     QFETCH(QString, meldungAnfang);
     artikelAnlegen("A1", 0);
     zeilenAnlegen("A1");
-    con().executeCommand("CREATE EXCEPTION LOESCHEN_GESPERRT 'Loeschen gesperrt'");
-    con().executeCommand(QStringLiteral("CREATE TRIGGER T_LOESCHEN_GESPERRT FOR %1 BEFORE DELETE AS "
-                                        "BEGIN EXCEPTION LOESCHEN_GESPERRT; END")
-                             .arg(tabelle));
+    m_fix.nachTest("DROP TRIGGER T_LOESCHEN_GESPERRT");
+    if (!mysql()) m_fix.nachTest("DROP EXCEPTION LOESCHEN_GESPERRT");
+    if (mysql()) {
+        con().executeCommand(QStringLiteral("CREATE TRIGGER T_LOESCHEN_GESPERRT BEFORE DELETE ON %1 FOR EACH ROW "
+                                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Loeschen gesperrt'")
+                                 .arg(tabelle));
+    } else {
+        con().executeCommand("CREATE EXCEPTION LOESCHEN_GESPERRT 'Loeschen gesperrt'");
+        con().executeCommand(QStringLiteral("CREATE TRIGGER T_LOESCHEN_GESPERRT FOR %1 BEFORE DELETE AS "
+                                            "BEGIN EXCEPTION LOESCHEN_GESPERRT; END")
+                                 .arg(tabelle));
+    }
     artikel()->refresh();
     QVERIFY(artikel()->locate("ARTIKELNUMMER", "A1"));
     const QString vorher = zeilenbild("A1");
@@ -363,6 +435,7 @@ void TestArtikelregeln::abgelehnterNachschlagewert() {
     Db::Table* nachschlag = spalte == "GRUPPE" ? DataModuleMain->ZTblGruppe : DataModuleMain->ZTblMengeneinheit;
     nachschlag->close();
     con().execute(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT TEST_VERBOTEN CHECK (%2 <> 'Verboten')").arg(tabelle, spalte));
+    m_fix.nachTest(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT TEST_VERBOTEN").arg(tabelle));
     nachschlag->open();
     const auto speichern = [&](const QString& nummer, const QString& wert) {
         QVERIFY(artikel()->insert());
@@ -406,50 +479,53 @@ void TestArtikelregeln::freierLagerbestandOhneLager99() {
     QCOMPARE(frei, QString("7,75"));
 
     // The main window's caption over the location list follows the article.
-    Hauptfenster f;
+    FakeArtikelSicht f;
     artikel()->refresh();
     QVERIFY(artikel()->locate("ARTIKELNUMMER", "A1"));
-    QCOMPARE(f.label("LblLagerorteTitel")->text(), QString("Artikel-Lagerorte (Freier Lagerbestand: 7,75)"));
+    QCOMPARE(f.lagerorteTitel, QString("Artikel-Lagerorte (Freier Lagerbestand: 7,75)"));
 }
 
 void TestArtikelregeln::hauptfensterArtikelnummerUndStatus() {
     artikelAnlegen("A1", 0);
     artikelAnlegen("A2", 0);
-    Hauptfenster f;
+    FakeArtikelSicht f;
     artikel()->refresh();
-    QLineEdit* nummer = f.edit("DBEditArtikelnr");
     QVERIFY(artikel()->insert());
-    QVERIFY(!nummer->isReadOnly());
-    QVERIFY(nummer->toolTip().isEmpty());
-    QVERIFY(!f.kopieren->isEnabled());
+    QCOMPARE(f.artikelseiteGezeigt, 1);
+    QVERIFY(!f.nummerNurLesen);
+    QVERIFY(!f.kopierenAn);
     artikel()->fieldByName("ARTIKELNUMMER").setValue("A3");
     QVERIFY(artikel()->post());
-    QVERIFY(nummer->isReadOnly());
-    QCOMPARE(nummer->toolTip(), QString("Sie können die Artikelnummer eines gespeicherten Artikels nicht mehr ändern"));
-    QVERIFY(f.kopieren->isEnabled());
+    QVERIFY(f.nummerNurLesen);
+    QCOMPARE(f.nummerHinweis, QString("Sie können die Artikelnummer eines gespeicherten Artikels nicht mehr ändern"));
+    QVERIFY(f.kopierenAn);
 
     QVERIFY(artikel()->insert());
+    QVERIFY(!f.nummerNurLesen);
     QVERIFY(artikel()->cancel());
-    QVERIFY(nummer->isReadOnly());
-    QVERIFY(f.kopieren->isEnabled());
+    QVERIFY(f.nummerNurLesen);
+    QVERIFY(f.kopierenAn);
 
     QVERIFY(artikel()->locate("ARTIKELNUMMER", "A2"));
-    QCOMPARE(f.label("PanStatus")->text(), QString("Artikel 2"));
-    QVERIFY(!f.label("ChartArtikelStatistik")->isVisibleTo(&f));
+    QCOMPARE(f.status, QString("Artikel 2"));
+    QVERIFY(f.statistikVerborgen);
+    QVERIFY(f.seitenknoepfeVerborgen);
 
     // With the statistics page showing, the statistics follow the article.
     int berechnet = 0;
-    Hauptfenster_StatistikBerechnen = [&] { ++berechnet; };
-    f.weitere->setCurrentIndex(1);
+    const auto verbindung = QObject::connect(&TEreignisse::instanz(), &TEreignisse::artikelstatistikVeraltet,
+                                             [&] { ++berechnet; });
+    f.statistikseite = true;
+    f.statistikVerborgen = false;
     QVERIFY(artikel()->first());
-    Hauptfenster_StatistikBerechnen = nullptr;
+    QObject::disconnect(verbindung);
     QCOMPARE(berechnet, 1);
-    QCOMPARE(f.label("PanStatus")->text(), QString("Artikel 1"));
+    QVERIFY(!f.statistikVerborgen);
+    QCOMPARE(f.status, QString("Artikel 1"));
 
-    artikel()->fieldByName("ARTIKELBEZEICHNUNG1"); // exists
     QVERIFY(artikel()->edit());
     artikel()->fieldByName("ARTIKELBEZEICHNUNG2").setValue("eine lange Bezeichnung");
-    QCOMPARE(f.edit("DBEditArtikelbez2")->toolTip(), QString("eine lange Bezeichnung"));
+    QCOMPARE(f.hinweise.value(1), QString("eine lange Bezeichnung"));
     artikel()->cancel();
 }
 
@@ -476,14 +552,19 @@ void TestArtikelregeln::bestandsfarben() {
     DataModuleMain->ZConPrv->execute("UPDATE ALSYSTEMPRV SET FARBE_INFOZEILE_HINTERGRUND = ?, FARBE_INFOZEILE_FONT = 0",
                                      {0xE1FFFF});
     DataModuleMain->ZTblSystemPrv->refresh();
-    Hauptfenster f;
+    FakeArtikelSicht f;
     artikel()->refresh();
-    const QPalette menge = f.edit("DBEditMenge")->palette();
-    const QPalette kopf = f.label("DBTextLagerbestandKopf")->palette();
-    QCOMPARE(menge.color(QPalette::Base), farbe);
+    QCOMPARE(f.menge, farbe);
     const bool normal = farbe != QColor(Qt::red) && farbe != QColor(Qt::yellow);
-    QCOMPARE(kopf.color(QPalette::Window), normal ? QColor(0xFF, 0xFF, 0xE1) : farbe);
-    QCOMPARE(kopf.color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(f.kopf, normal ? QColor(0xFF, 0xFF, 0xE1) : farbe);
+    QCOMPARE(f.kopfSchrift, QColor(Qt::black));
+
+    // Colours the settings hand over take the place of the stored ones.
+    TEreignisse::instanz().infozeilenfarbenAnbieten([] { return TEreignisse::Farbpaar{Qt::green, Qt::blue}; });
+    artikel()->refresh();
+    TEreignisse::instanz().infozeilenfarbenAnbieten(nullptr);
+    QCOMPARE(f.kopf, normal ? QColor(Qt::green) : farbe);
+    QCOMPARE(f.kopfSchrift, normal ? QColor(Qt::blue) : QColor(Qt::black));
 }
 
 // The info line stored in Windows system colours (the info background and
@@ -493,11 +574,90 @@ void TestArtikelregeln::infozeileInSystemfarben() {
     DataModuleMain->ZConPrv->execute("UPDATE ALSYSTEMPRV SET FARBE_INFOZEILE_HINTERGRUND = ?, FARBE_INFOZEILE_FONT = ?",
                                      {-16777192, -16777193});
     DataModuleMain->ZTblSystemPrv->refresh();
-    Hauptfenster f;
+    FakeArtikelSicht f;
     artikel()->refresh();
-    const QPalette kopf = f.label("DBTextLagerbestandKopf")->palette();
-    QCOMPARE(kopf.color(QPalette::Window), QApplication::palette().color(QPalette::ToolTipBase));
-    QCOMPARE(kopf.color(QPalette::WindowText), QApplication::palette().color(QPalette::ToolTipText));
+    QCOMPARE(f.kopf, QApplication::palette().color(QPalette::ToolTipBase));
+    QCOMPARE(f.kopfSchrift, QApplication::palette().color(QPalette::ToolTipText));
+}
+
+// The picture page shows the current picture while it is showing and no
+// picture is being stored; otherwise (or when the file cannot be shown) the
+// display is emptied and a picked path forgotten.
+void TestArtikelregeln::bildanzeige() {
+    artikelAnlegen("A1", 0);
+    con().execute("INSERT INTO Bilder (ARTIKELNUMMER, BILDPFAD) VALUES ('A1', 'a.jpg')");
+    artikel()->refresh();
+    FakeArtikelSicht f;
+    Db::Query* bilder = DataModuleMain->ZQueryBilder;
+    const auto neuLesen = [bilder] {
+        bilder->close();
+        QVERIFY(bilder->open());
+    };
+    NeuerBildpfad = "gewaehlt.jpg";
+    neuLesen();
+    QVERIFY(!f.bildanzeige.isEmpty());
+    QVERIFY(!f.bildanzeige.contains("a.jpg"));
+    QCOMPARE(f.bildanzeige.last(), QString("leer"));
+    QVERIFY(NeuerBildpfad.isEmpty());
+
+    f.bildseite = true;
+    neuLesen();
+    QCOMPARE(f.bildanzeige.last(), QString("a.jpg"));
+
+    f.bildLaedt = false;
+    neuLesen();
+    QCOMPARE(f.bildanzeige.last(), QString("leer"));
+
+    // While the main window stores a picture, the display is left alone.
+    BildEinfuegenGesperrt = "N";
+    f.bildanzeige.clear();
+    neuLesen();
+    BildEinfuegenGesperrt = "J";
+    QVERIFY(f.bildanzeige.isEmpty());
+}
+
+void TestArtikelregeln::druckknoepfeDerBewegungslisten() {
+    artikelAnlegen("A1", 0);
+    artikelAnlegen("A2", 0);
+    con().execute("INSERT INTO Eingang (ARTIKELNUMMER, LIEFERMENGE) VALUES ('A1', 1)");
+    con().execute("INSERT INTO Umbuch (ARTIKELNUMMER, MENGE) VALUES ('A2', 1)");
+    FakeArtikelSicht f;
+    for (Db::Dataset* ds : {static_cast<Db::Dataset*>(DataModuleMain->ZQueryWareneingaenge),
+                            static_cast<Db::Dataset*>(DataModuleMain->ZQueryWarenausgaenge),
+                            static_cast<Db::Dataset*>(DataModuleMain->ZQueryWarenumbuchungen)})
+        QVERIFY(ds->open());
+    artikel()->refresh();
+    QVERIFY(artikel()->locate("ARTIKELNUMMER", "A1"));
+    const auto knoepfe = [&f] {
+        return QList<bool>{f.druckknoepfe[0].value_or(false), f.druckknoepfe[1].value_or(false),
+                           f.druckknoepfe[2].value_or(false)};
+    };
+    QCOMPARE(knoepfe(), QList<bool>({true, false, false}));
+    QVERIFY(artikel()->locate("ARTIKELNUMMER", "A2"));
+    QCOMPARE(knoepfe(), QList<bool>({false, false, true}));
+}
+
+void TestArtikelregeln::einfuegesperrenDerArtikelseiten_data() {
+    QTest::addColumn<QString>("datenmenge");
+    QTest::newRow("Bilder") << "ZQueryBilder";
+    QTest::newRow("Dokumente") << "ZQueryDokumente";
+}
+
+void TestArtikelregeln::einfuegesperrenDerArtikelseiten() {
+    QFETCH(QString, datenmenge);
+    artikelAnlegen("A1", 0);
+    artikel()->refresh();
+    Db::Dataset* ds = DataModuleMain->datenmenge(datenmenge);
+    if (!ds->active()) QVERIFY(ds->open());
+    QString& gesperrt = datenmenge == "ZQueryBilder" ? BildEinfuegenGesperrt : DokumentEinfuegenGesperrt;
+    QVERIFY(!ds->insert());
+    QCOMPARE(ds->state(), Db::State::Browse);
+    gesperrt = "N";
+    QVERIFY(ds->insert());
+    QCOMPARE(ds->state(), Db::State::Insert);
+    ds->cancel();
+    gesperrt = "J";
+    QCOMPARE(m_fix.dialoge->shown().size(), 0);
 }
 
 TERVANI_TEST_MAIN(TestArtikelregeln)

@@ -1,18 +1,18 @@
-// Rules of the storage locations and suppliers, and the insert guards of the
-// lists that only their own windows fill.
+// Rules of the storage locations, driven through a fake view of the
+// location form; on each kind of stock database.
 #include "StartedDataModule.h"
 #include "TestMain.h"
 
 #include "datamodule/DataModuleMain.h"
-#include "datamodule/DatenmodulRegeln.h"
+#include "events/Ereignisse.h"
+#include "locations/LagerRegeln.h"
+#include "locations/LagerSicht.h"
 #include "routines/Meldungen.h"
 #include "db/Query.h"
 #include "dialogs/Dialogs.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -29,22 +29,8 @@ const QString LagerortVorhanden = QString::fromUtf8(
     "Ein Lagerort mit dieser Bezeichnung ist schon vorhanden - bitte ändern Sie die Bezeichnung (Feld \"Lagerort\") "
     "oder brechen Sie die Eingabe über den X-Symbolknopf ab");
 const QString LagerortBelegt = QString::fromUtf8("An diesem Lagerort lagern Artikel - löschen ist somit nicht möglich");
-const QString LieferantOhneNummer = QString::fromUtf8(
-    "Ein Lieferant muss eine Lieferantennummer haben - bitte geben Sie eine noch nicht vorhandene Lieferantennummer "
-    "in das Feld \"Lieferantennummer\" ein oder brechen Sie die Eingabe über den X-Symbolknopf ab");
-const QString LieferantOhneName = QString::fromUtf8(
-    "Ein Lieferant muss einen Namen haben - bitte geben Sie für diesen Lieferanten einen noch nicht vorhandenen "
-    "Namen in das Feld \"Name1\" ein oder brechen Sie die Eingabe über den X-Symbolknopf ab");
-const QString LieferantennummerVorhanden = QString::fromUtf8(
-    "Ein Lieferant mit dieser Lieferantennummer ist schon vorhanden - bitte ändern Sie die Lieferantennummer oder "
-    "brechen Sie die Eingabe über den X-Symbolknopf ab");
-const QString LieferantenNameVorhanden = QString::fromUtf8(
-    "Ein Lieferant mit diesem Namen ist schon vorhanden - bitte ändern Sie den Namen (Feld \"Name1\") oder brechen "
-    "Sie die Eingabe über den X-Symbolknopf ab");
-
 Db::Connection& con() { return *DataModuleMain->ZConMain; }
 Db::Query* lager() { return DataModuleMain->ZQueryLager; }
-Db::Query* lieferanten() { return DataModuleMain->ZQueryLieferanten; }
 
 QVariant wert(const QString& sql, const QVariantList& werte = {}) { return TervaniTest::ersterWert(con(), sql, werte); }
 
@@ -52,34 +38,34 @@ void lagerortAnlegen(int lagerNr, const QString& ort) {
     con().execute("INSERT INTO Lager (LAGER, LAGERORT) VALUES (?, ?)", {lagerNr, ort});
 }
 
-void lieferantAnlegen(int nummer, const QString& name) {
-    con().execute("INSERT INTO Lieferanten (LIEFERANTENNUMMER, NAME1) VALUES (?, ?)", {nummer, name});
-}
-
-QVariant zaehlerstand() { return wert("SELECT LIEFERANTENNUMMER FROM ALSYSTEM"); }
-
-// The controls of the location form that the rules change.
-class LagerFormular : public QWidget {
+// The location form as the rules see it.
+class FakeLagerSicht : public TLagerSicht {
 public:
-    LagerFormular() {
-        setObjectName("LagerFormular");
-        nummer = new QLineEdit(this);
-        nummer->setObjectName("DBCmbBoxLagernummer");
-        ort = new QLineEdit(this);
-        ort->setObjectName("DBEditLagerort");
-        status = new QLabel(this);
-        status->setObjectName("PanStatus");
-        gesperrtLabel = new QLabel(this);
-        gesperrtLabel->setObjectName("LblLagerortGesperrt");
-        abgang = new QPushButton(this);
-        abgang->setObjectName("SpeedBtnZugArtikelWarenausgang");
-        UFensterAnmelden(this);
+    FakeLagerSicht() { TEreignisse::instanz().sichtAnmelden(this); }
+
+    void lagerorteSeiteZeigen() override { ++seiteGezeigt; }
+    void fokusLagerort() override { fokus << "Lagerort"; }
+    void fokusLagernummer() override { fokus << "Lagernummer"; }
+    void schluesselSperren(bool an, const QString& hn, const QString& ho) override {
+        nurLesen = an;
+        hinweisNummer = hn;
+        hinweisOrt = ho;
     }
-    QLineEdit* nummer;
-    QLineEdit* ort;
-    QLabel* status;
-    QLabel* gesperrtLabel;
-    QPushButton* abgang;
+    void neuenLagerortVorbelegen() override { ++vorbelegt; }
+    void gesperrtAnzeigen(bool g) override { gesperrt = g; }
+    void statusSetzen(const QString& t) override { status = t; }
+    bool warenbewegungenGezeigt() const override { return warenbewegungen; }
+    void artikelknoepfeFreigeben(bool an) override { artikelknoepfe = an; }
+
+    int seiteGezeigt = 0;
+    QStringList fokus;
+    bool nurLesen = true;
+    QString hinweisNummer, hinweisOrt;
+    int vorbelegt = 0;
+    std::optional<bool> gesperrt;
+    QString status;
+    bool warenbewegungen = false;
+    std::optional<bool> artikelknoepfe;
 };
 
 } // namespace
@@ -87,6 +73,7 @@ public:
 class TestLagerregeln : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TervaniTest::backendZeilen(); }
     void init();
     void cleanup();
 
@@ -100,23 +87,18 @@ private slots:
     void belegterLagerortNichtLoeschbar_data();
     void belegterLagerortNichtLoeschbar();
     void lagerFormularAnzeigen();
-
-    void lieferantAbgelehnt_data();
-    void lieferantAbgelehnt();
-    void lieferantenzaehler_data();
-    void lieferantenzaehler();
-    void lieferantNurBeimEinfuegenGeprueft();
-
-    void einfuegesperren_data();
-    void einfuegesperren();
-    void bestellungEinfuegenMitHinweis();
-    void druckknoepfeDerBewegungslisten();
+    void neuerLagerortInDerSicht();
 
 private:
     TervaniTest::DataModuleWithDialogs m_fix;
 };
 
-void TestLagerregeln::init() { m_fix.start(); }
+void TestLagerregeln::init() {
+    QFETCH_GLOBAL(TervaniTest::Backend, backend);
+    TERVANI_SERVER_FOR(backend, server);
+    m_fix.wiederverwenden = true;
+    m_fix.start(backend, server);
+}
 
 void TestLagerregeln::cleanup() { m_fix.finish(); }
 
@@ -146,7 +128,9 @@ void TestLagerregeln::lagerortnameAbgelehnt() {
     QFETCH(QString, meldungstext);
     lagerortAnlegen(1, "A1");
     lager()->refresh();
+    FakeLagerSicht f;
     QVERIFY(lager()->insert());
+    f.fokus.clear();
     lager()->fieldByName("LAGER").setValue(lagerNr);
     lager()->fieldByName("LAGERORT").setValue(ort);
     QVERIFY(!lager()->post());
@@ -155,6 +139,9 @@ void TestLagerregeln::lagerortnameAbgelehnt() {
     QCOMPARE(lager()->state(), Db::State::Insert);
     QCOMPARE(wert("SELECT COUNT(*) FROM Lager").toInt(), 1);
     QVERIFY(!ULagerortnameErlaubt(ort) || ort.isEmpty() || ort == "A1");
+    // A missing or taken name puts the focus where it needs the correction.
+    const bool mitFokus = meldungstext != meldung(302);
+    QCOMPARE(f.fokus, mitFokus ? QStringList{"Lagerort"} : QStringList());
 }
 
 // The separators are refused wherever a name is written, also when a stored
@@ -196,6 +183,7 @@ void TestLagerregeln::lagerorttypNichtNachgetragen() {
     Db::Table* typen = DataModuleMain->ZTblErfLagerorttyp;
     typen->close();
     con().execute("ALTER TABLE LAGERORTTYP ADD CONSTRAINT TEST_VERBOTEN CHECK (LAGERORTTYP <> 'Verboten')");
+    m_fix.nachTest("ALTER TABLE LAGERORTTYP DROP CONSTRAINT TEST_VERBOTEN");
     typen->open();
     const auto speichern = [](const QString& ort, const QString& t) {
         QVERIFY(lager()->insert());
@@ -248,183 +236,49 @@ void TestLagerregeln::lagerFormularAnzeigen() {
     lagerortAnlegen(1, "A1");
     lagerortAnlegen(1, "A2");
     con().execute("UPDATE Lager SET GESPERRT = 'j' WHERE LAGERORT = 'A2'");
-    LagerFormular f;
-    int summen = 0;
-    LagerFormular_SummenBerechnungSteuerung = [&] { ++summen; };
+    FakeLagerSicht f;
+    int summen = 0, bewegungen = 0;
+    const auto v1 = QObject::connect(&TEreignisse::instanz(), &TEreignisse::lagerortGewechselt, [&] { ++summen; });
+    const auto v2 = QObject::connect(&TEreignisse::instanz(), &TEreignisse::lagerortWarenbewegungenVeraltet,
+                                     [&] { ++bewegungen; });
     lager()->refresh();
     QVERIFY(lager()->locate("LAGERORT", "A2"));
-    LagerFormular_SummenBerechnungSteuerung = nullptr;
     QVERIFY(summen >= 1);
-    QCOMPARE(f.status->text(), QString("Lagerort 2"));
-    QCOMPARE(f.gesperrtLabel->palette().color(QPalette::Window), QColor(Qt::red));
+    QCOMPARE(bewegungen, 0);
+    QCOMPARE(f.status, QString("Lagerort 2"));
+    QCOMPARE(f.gesperrt, std::optional<bool>(true));
     DataModuleMain->ZROQueryLagerortZugArtikel->open();
-    QVERIFY(!f.abgang->isEnabled());
+    QCOMPARE(f.artikelknoepfe, std::optional<bool>(false));
+    // With the movement page showing, the movement list follows the location.
+    f.warenbewegungen = true;
     QVERIFY(lager()->first());
-    QVERIFY(f.gesperrtLabel->palette().color(QPalette::Window) != QColor(Qt::red));
-    QVERIFY(f.abgang->isEnabled());
+    QObject::disconnect(v1);
+    QObject::disconnect(v2);
+    QCOMPARE(bewegungen, 1);
+    QCOMPARE(f.gesperrt, std::optional<bool>(false));
+    DataModuleMain->ZROQueryLagerortZugArtikel->refresh();
+    QCOMPARE(f.artikelknoepfe, std::optional<bool>(true));
+}
 
+// A new location: the page and focus, the first warehouse number, editable
+// keys until it is stored or the insert is cancelled.
+void TestLagerregeln::neuerLagerortInDerSicht() {
+    FakeLagerSicht f;
     QVERIFY(lager()->insert());
-    QVERIFY(!f.ort->isReadOnly());
-    QVERIFY(!f.nummer->isReadOnly());
-    QVERIFY(f.ort->toolTip().isEmpty());
+    QCOMPARE(f.seiteGezeigt, 1);
+    QCOMPARE(f.vorbelegt, 1);
+    QCOMPARE(f.fokus, (QStringList{"Lagerort", "Lagernummer"}));
+    QVERIFY(!f.nurLesen);
     lager()->fieldByName("LAGERORT").setValue("A3");
     QVERIFY(lager()->post());
-    QVERIFY(f.ort->isReadOnly());
-    QVERIFY(f.nummer->isReadOnly());
-    QCOMPARE(f.ort->toolTip(), QString::fromUtf8("Sie können einen gespeicherten Lagerort nicht mehr ändern"));
-    QCOMPARE(f.nummer->toolTip(),
+    QVERIFY(f.nurLesen);
+    QCOMPARE(f.hinweisOrt, QString::fromUtf8("Sie können einen gespeicherten Lagerort nicht mehr ändern"));
+    QCOMPARE(f.hinweisNummer,
              QString::fromUtf8("Sie können die Lagernummer eines gespeicherten Lagerortes nicht mehr ändern"));
-}
-
-void TestLagerregeln::lieferantAbgelehnt_data() {
-    QTest::addColumn<QVariant>("nummer");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("meldungstext");
-    QTest::newRow("ohne Nummer") << QVariant() << "Neu" << LieferantOhneNummer;
-    QTest::newRow("ohne Name") << QVariant(5) << "" << LieferantOhneName;
-    QTest::newRow("Nummer vorhanden") << QVariant(1) << "Neu" << LieferantennummerVorhanden;
-    QTest::newRow("Name vorhanden") << QVariant(5) << "Alt" << LieferantenNameVorhanden;
-}
-
-void TestLagerregeln::lieferantAbgelehnt() {
-    QFETCH(QVariant, nummer);
-    QFETCH(QString, name);
-    QFETCH(QString, meldungstext);
-    lieferantAnlegen(1, "Alt");
-    con().execute("UPDATE ALSYSTEM SET LIEFERANTENNUMMER = 0");
-    lieferanten()->refresh();
-    QVERIFY(lieferanten()->insert());
-    lieferanten()->fieldByName("LIEFERANTENNUMMER").setValue(nummer);
-    lieferanten()->fieldByName("NAME1").setValue(name);
-    QVERIFY(!lieferanten()->post());
-    QCOMPARE(m_fix.dialoge->texts(), QStringList{meldungstext});
-    QCOMPARE(lieferanten()->state(), Db::State::Insert);
-    QCOMPARE(wert("SELECT COUNT(*) FROM Lieferanten").toInt(), 1);
-    // A refused save leaves the counter where it was, also for number 1.
-    QCOMPARE(zaehlerstand().toInt(), 0);
-}
-
-void TestLagerregeln::lieferantenzaehler_data() {
-    QTest::addColumn<QVariant>("vorher");
-    QTest::addColumn<int>("nummer");
-    QTest::addColumn<int>("nachher");
-    QTest::newRow("naechste Nummer") << QVariant(41) << 42 << 42;
-    QTest::newRow("andere Nummer") << QVariant(41) << 50 << 41;
-    QTest::newRow("leerer Zaehler") << QVariant() << 7 << 0;
-    QTest::newRow("keine ganze Zahl") << QVariant(4.5) << 7 << 0;
-}
-
-void TestLagerregeln::lieferantenzaehler() {
-    QFETCH(QVariant, vorher);
-    QFETCH(int, nummer);
-    QFETCH(int, nachher);
-    con().execute("UPDATE ALSYSTEM SET LIEFERANTENNUMMER = ?", {vorher});
-    QVERIFY(lieferanten()->insert());
-    lieferanten()->fieldByName("LIEFERANTENNUMMER").setValue(nummer);
-    lieferanten()->fieldByName("NAME1").setValue("Neu");
-    QVERIFY(lieferanten()->post());
-    QCOMPARE(m_fix.dialoge->shown().size(), 0);
-    QCOMPARE(zaehlerstand().toInt(), nachher);
-    QVERIFY(!zaehlerstand().isNull());
-    QCOMPARE(wert("SELECT NAME1 FROM Lieferanten WHERE LIEFERANTENNUMMER = :P1", {nummer}).toString(), QString("Neu"));
-}
-
-void TestLagerregeln::lieferantNurBeimEinfuegenGeprueft() {
-    lieferantAnlegen(1, "Alt");
-    QWidget f;
-    f.setObjectName("LieferantenFormular");
-    auto* nummer = new QLineEdit(&f);
-    nummer->setObjectName("DBEditLieferantennummer");
-    auto* status = new QLabel(&f);
-    status->setObjectName("PanStatus");
-    UFensterAnmelden(&f);
-    lieferanten()->close();
-    QVERIFY(lieferanten()->open());
-    QCOMPARE(status->text(), QString("Lieferant 1"));
-    QVERIFY(lieferanten()->edit());
-    lieferanten()->fieldByName("ORT").setValue("Bonn");
-    QVERIFY(lieferanten()->post());
-    QCOMPARE(m_fix.dialoge->shown().size(), 0);
-    QVERIFY(nummer->isReadOnly());
-    QCOMPARE(nummer->toolTip(),
-             QString::fromUtf8("Sie können die Lieferantennummer eines gespeicherten Lieferanten nicht mehr ändern"));
-    QVERIFY(lieferanten()->insert());
-    QVERIFY(!nummer->isReadOnly());
-    lieferanten()->cancel();
-    QVERIFY(nummer->isReadOnly());
-}
-
-void TestLagerregeln::einfuegesperren_data() {
-    QTest::addColumn<QString>("datenmenge");
-    QTest::newRow("Bilder") << "ZQueryBilder";
-    QTest::newRow("Dokumente") << "ZQueryDokumente";
-    QTest::newRow("Scannerliste") << "ZQueryScannerImport";
-    QTest::newRow("Inventur") << "ZQueryInventur";
-}
-
-void TestLagerregeln::einfuegesperren() {
-    QFETCH(QString, datenmenge);
-    con().execute("INSERT INTO Stammdaten (ARTIKELNUMMER) VALUES ('A1')");
-    DataModuleMain->ZQueryMain->refresh();
-    Db::Dataset* ds = DataModuleMain->datenmenge(datenmenge);
-    if (!ds->active()) QVERIFY(ds->open());
-    const auto erlauben = [&](bool an) {
-        if (datenmenge == "ZQueryBilder") BildEinfuegenGesperrt = an ? "N" : "J";
-        else if (datenmenge == "ZQueryDokumente") DokumentEinfuegenGesperrt = an ? "N" : "J";
-        else if (datenmenge == "ZQueryScannerImport") UScannerImportEinfuegenErlauben(an);
-        else UInventurEinfuegenErlauben(an);
-    };
-    erlauben(false);
-    QVERIFY(!ds->insert());
-    QCOMPARE(ds->state(), Db::State::Browse);
-    QCOMPARE(m_fix.dialoge->shown().size(), 0);
-    erlauben(true);
-    QVERIFY(ds->insert());
-    QCOMPARE(ds->state(), Db::State::Insert);
-    ds->cancel();
-    erlauben(false);
-    QCOMPARE(m_fix.dialoge->shown().size(), 0);
-}
-
-void TestLagerregeln::bestellungEinfuegenMitHinweis() {
-    Db::Query* q = DataModuleMain->ZQueryPrvBestell;
-    QVERIFY(q->open());
-    QVERIFY(!q->insert());
-    QCOMPARE(m_fix.dialoge->texts(),
-             QStringList{QString::fromUtf8("Bestellung einfügen ist so nicht möglich - bitte kopieren Sie die "
-                                           "Bestellungen mit der Bestellen-Taste aus der Vorschlagsliste")});
-    QCOMPARE(m_fix.dialoge->shown().first().kind, Dlg::Kind::Information);
-    BestellungEinfuegenErlaubt = true;
-    QVERIFY(q->insert());
-    BestellungEinfuegenErlaubt = false;
-    q->cancel();
-}
-
-void TestLagerregeln::druckknoepfeDerBewegungslisten() {
-    con().execute("INSERT INTO Stammdaten (ARTIKELNUMMER) VALUES ('A1')");
-    con().execute("INSERT INTO Stammdaten (ARTIKELNUMMER) VALUES ('A2')");
-    con().execute("INSERT INTO Eingang (ARTIKELNUMMER, LIEFERMENGE) VALUES ('A1', 1)");
-    con().execute("INSERT INTO Umbuch (ARTIKELNUMMER, MENGE) VALUES ('A2', 1)");
-    QWidget f;
-    f.setObjectName("HauptFormular");
-    QList<QPushButton*> knoepfe;
-    for (const char* n : {"SpeedBtnEingangDrucken", "SpeedBtnAusgangDrucken", "SpeedBtnUmbuchungDrucken"}) {
-        knoepfe << new QPushButton(&f);
-        knoepfe.last()->setObjectName(n);
-    }
-    // Not announced: the window is found by its object name.
-    for (Db::Dataset* ds : {static_cast<Db::Dataset*>(DataModuleMain->ZQueryWareneingaenge),
-                            static_cast<Db::Dataset*>(DataModuleMain->ZQueryWarenausgaenge),
-                            static_cast<Db::Dataset*>(DataModuleMain->ZQueryWarenumbuchungen)})
-        QVERIFY(ds->open());
-    Db::Query* main = DataModuleMain->ZQueryMain;
-    main->refresh();
-    QVERIFY(main->locate("ARTIKELNUMMER", "A1"));
-    QCOMPARE(QList<bool>({knoepfe[0]->isEnabled(), knoepfe[1]->isEnabled(), knoepfe[2]->isEnabled()}),
-             QList<bool>({true, false, false}));
-    QVERIFY(main->locate("ARTIKELNUMMER", "A2"));
-    QCOMPARE(QList<bool>({knoepfe[0]->isEnabled(), knoepfe[1]->isEnabled(), knoepfe[2]->isEnabled()}),
-             QList<bool>({false, false, true}));
+    QVERIFY(lager()->insert());
+    QVERIFY(!f.nurLesen);
+    QVERIFY(lager()->cancel());
+    QVERIFY(f.nurLesen);
 }
 
 TERVANI_TEST_MAIN(TestLagerregeln)

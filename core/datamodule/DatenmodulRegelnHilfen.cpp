@@ -1,113 +1,21 @@
-#include "DatenmodulRegeln.h"
-#include "DataModuleMain.h"
 #include "DatenmodulRegelnHilfen.h"
+#include "DataModuleMain.h"
+#include "events/Ereignisse.h"
 #include "routines/Einstellungen.h"
 #include "routines/Meldungen.h"
 #include "routines/UtilityTabellen.h"
 
 #include "dialogs/Dialogs.h"
-#include "widgets/DBControls.h"
 
 #include <QApplication>
-#include <QHash>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPointer>
-#include <QTabWidget>
 #include <QWidget>
 
 #include <iterator>
 #include <optional>
 
-std::function<void()> LagerFormular_SummenBerechnungSteuerung;
-std::function<void()> LagerFormular_WarenbewegungenNeuAufbauen;
-std::function<void()> StuecklistenFormular_ArtikelLabelBeschriften;
-std::function<void()> Hauptfenster_StatistikBerechnen;
-std::function<void(QColor&, QColor&)> InfozeileFarbenHolen;
-
-QString BildEinfuegenGesperrt = QStringLiteral("J");
-QString DokumentEinfuegenGesperrt = QStringLiteral("J");
-QString NeuerBildpfad;
-bool BestellungEinfuegenErlaubt = false;
-
-namespace {
-
-QHash<QString, QPointer<QWidget>>& fenster() {
-    static QHash<QString, QPointer<QWidget>> liste;
-    return liste;
-}
-
-} // namespace
-
-void UFensterAnmelden(QWidget* f) {
-    if (f) fenster().insert(f->objectName(), f);
-}
-
-QWidget* UAngemeldetesFenster(const QString& name) {
-    if (QWidget* w = fenster().value(name).data()) return w;
-    // A window that did not announce itself is found once by its object name.
-    if (!qApp) return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name) {
-            fenster().insert(name, w);
-            return w;
-        }
-    }
-    return nullptr;
-}
-
-bool ULagerortnameErlaubt(const QString& lagerort) {
-    static const QString verboten = QStringLiteral("äöüÄÖÜß|[]");
-    for (const QChar c : lagerort)
-        if (verboten.contains(c)) return false;
-    return true;
-}
-
 namespace Regeln {
-
-QWidget* steuerelement(const char* f, const char* name) {
-    QWidget* w = UAngemeldetesFenster(QLatin1String(f));
-    return w ? w->findChild<QWidget*>(QLatin1String(name)) : nullptr;
-}
-
-void seiteZeigen(const char* f, const char* pageControl, const char* seite) {
-    auto* tabs = qobject_cast<QTabWidget*>(steuerelement(f, pageControl));
-    QWidget* page = steuerelement(f, seite);
-    if (tabs && page && tabs->indexOf(page) >= 0) tabs->setCurrentWidget(page);
-}
-
-bool seiteGezeigt(const char* f, const char* pageControl, const char* seite) {
-    auto* tabs = qobject_cast<QTabWidget*>(steuerelement(f, pageControl));
-    return tabs && tabs->currentWidget() && tabs->currentWidget()->objectName() == QLatin1String(seite);
-}
-
-void fokus(const char* f, const char* name) {
-    QWidget* w = steuerelement(f, name);
-    if (w && w->isVisible() && w->isEnabled()) w->setFocus();
-}
-
-void schluesselSperren(const char* f, const char* name, bool nurLesen, const QString& hinweis) {
-    QWidget* w = steuerelement(f, name);
-    if (!w) return;
-    if (auto* e = qobject_cast<Widgets::TDBEdit*>(w)) e->setReadOnly(nurLesen);
-    else if (auto* c = qobject_cast<Widgets::TDBComboBox*>(w)) c->setReadOnly(nurLesen);
-    else if (auto* l = qobject_cast<QLineEdit*>(w)) l->setReadOnly(nurLesen);
-    else w->setEnabled(!nurLesen);
-    w->setToolTip(nurLesen ? hinweis : QString());
-}
-
-void freigeben(const char* f, const char* name, bool an) {
-    if (QWidget* w = steuerelement(f, name)) w->setEnabled(an);
-}
-
-void textSetzen(const char* f, const char* name, const QString& text) {
-    if (QWidget* w = steuerelement(f, name)) w->setProperty("text", text);
-}
-
-void hinweisSetzen(const char* f, const char* name, const QString& hinweis) {
-    if (QWidget* w = steuerelement(f, name)) w->setToolTip(hinweis);
-}
 
 void farbenSetzen(QWidget* w, const QColor& hintergrund, const QColor& schrift) {
     if (!w) return;
@@ -184,8 +92,7 @@ QString meldung(int nummer) {
 }
 
 void ablehnen(const QString& text) {
-    Dlg::showWarning(text);
-    Db::abortOperation();
+    Db::refuseOperation([text] { Dlg::showWarning(text); });
 }
 
 bool vorhanden(const QString& sql, const QVariant& wert) {
@@ -196,47 +103,16 @@ bool vorhanden(const QString& sql, const QVariant& wert) {
     return !q->isEmpty() && q->field(0)->asInteger() >= 1;
 }
 
-void Sicherung::beginnen(Db::Connection& con) {
-    verwerfen();
-    m_eigene = !con.inTransaction();
-    m_sp = std::make_unique<Db::Savepoint>(con);
-}
-
-void Sicherung::bestaetigen() {
-    std::unique_ptr<Db::Savepoint> sp = std::move(m_sp);
-    if (sp) sp->release();
-}
-
-void Sicherung::verwerfen() noexcept {
-    std::unique_ptr<Db::Savepoint> sp = std::move(m_sp);
-    if (!sp) return;
-    try {
-        sp->rollback();
-    } catch (...) {
-    }
-}
-
 } // namespace Regeln
-
-namespace {
-bool g_scannerImportEinfuegen = false;
-bool g_inventurEinfuegen = false;
-} // namespace
-
-void UScannerImportEinfuegenErlauben(bool erlaubt) { g_scannerImportEinfuegen = erlaubt; }
-void UInventurEinfuegenErlauben(bool erlaubt) { g_inventurEinfuegen = erlaubt; }
 
 namespace Regeln {
 
-bool scannerImportEinfuegenErlaubt() { return g_scannerImportEinfuegen; }
-bool inventurEinfuegenErlaubt() { return g_inventurEinfuegen; }
-
 void infozeileFarben(QColor& hintergrund, QColor& schrift) {
-    if (InfozeileFarbenHolen) {
-        InfozeileFarbenHolen(hintergrund, schrift);
+    if (const auto farben = TEreignisse::instanz().infozeilenfarben()) {
+        hintergrund = farben->first;
+        schrift = farben->second;
         return;
     }
-    // Until the settings hand over their copies: the colours stored for this workstation.
     const QVariant h = USystemPrvWert(QStringLiteral("FARBE_INFOZEILE_HINTERGRUND"));
     const QVariant s = USystemPrvWert(QStringLiteral("FARBE_INFOZEILE_FONT"));
     hintergrund = windowsFarbe(h.isNull() ? 0 : h.toLongLong());

@@ -1,0 +1,6 @@
+#include "Tabellenregeln.h"
+
+TTabellenregeln& UTabellenregeln() {
+    static TTabellenregeln regeln;
+    return regeln;
+}
