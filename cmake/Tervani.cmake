@@ -5,14 +5,15 @@
 # (Qt and the client libraries are used as installed). A sanitized test runs
 # with the options below: any report of undefined behaviour ends it with an
 # error, and LeakSanitizer skips the leaks of the third-party libraries listed
-# in tests/sanitizer/lsan.supp.
+# in tests/sanitizer/lsan.supp; it reads no thread-local storage, whose
+# scan crashes on the threads of the Firebird client library.
 if(TERVANI_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   set(TERVANI_SANITIZER_ENVIRONMENT
       "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0"
       "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
-      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0")
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0")
 endif()
 if(TERVANI_WERROR)
   add_compile_options(-Werror)
