@@ -1,5 +1,72 @@
 # The project's two build helpers: one library per folder, one executable
-# per test.
+# per test; and the build options of the guard rails.
+
+# Sanitizers and warnings as errors apply to every target of the project
+# (Qt and the client libraries are used as installed). A sanitized test runs
+# with the options below: any report of undefined behaviour ends it with an
+# error, and LeakSanitizer skips the leaks of the third-party libraries listed
+# in tests/sanitizer/lsan.supp; it reads no thread-local storage, whose
+# scan crashes on the threads of the Firebird client library.
+if(TERVANI_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  set(TERVANI_SANITIZER_ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0"
+      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0")
+endif()
+if(TERVANI_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+# The Qt headers precompiled for a module, by the Qt modules it uses
+# directly or through its dependencies.
+set(TERVANI_PCH_Core <QObject> <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QSet>
+    <QDateTime> <QDir> <QFile> <QFileInfo> <QPointer> <QRegularExpression> <QTextStream>
+    <functional> <memory> <vector>)
+set(TERVANI_PCH_Sql <QSqlDatabase> <QSqlQuery> <QSqlError> <QSqlRecord> <QSqlField>)
+set(TERVANI_PCH_Gui <QColor> <QFont> <QImage> <QPainter> <QTextDocument>)
+set(TERVANI_PCH_Widgets <QApplication> <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit>
+    <QComboBox> <QCheckBox> <QTabWidget> <QTableView> <QHeaderView> <QLayout>)
+set(TERVANI_PCH_PrintSupport <QPrinter>)
+# Which Qt modules another Qt module brings along.
+set(TERVANI_QT_IMPLIES_Gui Core)
+set(TERVANI_QT_IMPLIES_Sql Core)
+set(TERVANI_QT_IMPLIES_Widgets Gui Core)
+set(TERVANI_QT_IMPLIES_PrintSupport Widgets Gui Core)
+set(TERVANI_QT_IMPLIES_Charts Widgets Gui Core)
+
+# ccache caches a compilation that uses a precompiled header only with this
+# sloppiness.
+if(TERVANI_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+function(tervani_precompile_qt target)
+  set(qt)
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^Qt6::(.+)$")
+      list(APPEND qt ${CMAKE_MATCH_1} ${TERVANI_QT_IMPLIES_${CMAKE_MATCH_1}})
+    elseif(TARGET ${dep})
+      get_target_property(inherited ${dep} TERVANI_QT_MODULES)
+      if(inherited)
+        list(APPEND qt ${inherited})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES qt)
+  set_target_properties(${target} PROPERTIES TERVANI_QT_MODULES "${qt}")
+  set(headers)
+  foreach(module Core Sql Gui Widgets PrintSupport)
+    if(module IN_LIST qt)
+      list(APPEND headers ${TERVANI_PCH_${module}})
+    endif()
+  endforeach()
+  if(TERVANI_PCH AND headers)
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endif()
+endfunction()
 
 # tervani_add_module(NAME <target> SOURCES <files...> [FORMS <ui files...>]
 #                    [DEPENDS <targets...>] [PRIVATE_DEPENDS <targets...>]
@@ -22,6 +89,7 @@ function(tervani_add_module)
     target_include_directories(${M_NAME} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${M_NAME}_autogen/include)
   endif()
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPENDS} PRIVATE ${M_PRIVATE_DEPENDS})
+  tervani_precompile_qt(${M_NAME} ${M_DEPENDS} ${M_PRIVATE_DEPENDS})
 endfunction()
 
 # tervani_add_test(NAME <target> SOURCES <files...> [LIBS <targets...>]
@@ -52,7 +120,7 @@ function(tervani_add_test)
     set(T_LABELS unit)
   endif()
   set(_env QT_QPA_PLATFORM=offscreen LANG=de_DE.UTF-8 TERVANI_SOURCE_DIR=${CMAKE_SOURCE_DIR}
-      TERVANI_BUILD_DIR=${CMAKE_BINARY_DIR} ${T_ENVIRONMENT})
+      TERVANI_BUILD_DIR=${CMAKE_BINARY_DIR} ${TERVANI_SANITIZER_ENVIRONMENT} ${T_ENVIRONMENT})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${_timeout} LABELS "${T_LABELS}")
 endfunction()
 
