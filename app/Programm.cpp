@@ -14,6 +14,7 @@
 #include "stocktaking/InventurRegeln.h"
 #include "suppliers/LieferantenRegeln.h"
 #include "dialogs/ErrorDisplay.h"
+#include "text/GermanFormat.h"
 #include "Signalende.h"
 
 #include <QApplication>
@@ -44,9 +45,7 @@ void UAnwendungVorbereiten(QApplication& app) {
     app.setApplicationName(QStringLiteral("MORVEL Lager 2"));
     qtTexteDeutsch(app);
     // Numbers and dates as text are German whatever the machine says.
-    QLocale german(QLocale::German, QLocale::Germany);
-    german.setNumberOptions(QLocale::OmitGroupSeparator);
-    QLocale::setDefault(german);
+    QLocale::setDefault(German::locale());
 }
 
 namespace {

@@ -40,8 +40,6 @@ int aufrunden(double quotient) {
 
 } // namespace
 
-const QLocale& UZahlenformat() { return German::locale(); }
-
 std::optional<double> UTextAlsZahl(const QString& text) { return German::toNumber(text); }
 
 void UPunktZuKomma(const QString& text, QString& ergebnis) {

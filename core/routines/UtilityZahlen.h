@@ -14,10 +14,8 @@
 
 class QComboBox;
 
-// The number format of every conversion below: the program's one German
-// format (text/GermanFormat.h).
-const QLocale& UZahlenformat();
-// The text as a number in that format; std::nullopt when it is none.
+// The text as a number in the program's one German format
+// (text/GermanFormat.h); std::nullopt when it is none.
 std::optional<double> UTextAlsZahl(const QString& text);
 
 void UPunktZuKomma(const QString& text, QString& ergebnis);

@@ -1,4 +1,5 @@
 #include "ArtikelRegeln.h"
+#include "text/GermanFormat.h"
 #include "ArtikelSicht.h"
 
 #include "datamodule/DataModuleMain.h"
@@ -61,7 +62,7 @@ std::optional<qint64> dezimalnummer(const QString& text) {
     return n;
 }
 
-QString zahlText(double wert) { return UZahlenformat().toString(wert, 'g', 15); }
+QString zahlText(double wert) { return German::number(wert); }
 
 // Adds a non-empty value to its look-up table (see UNachschlagewertErgaenzen).
 void nachschlagewertErgaenzen(Db::Table* tabelle, const QString& spalte, const QString& wert) {

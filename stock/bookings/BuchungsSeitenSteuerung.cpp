@@ -3,6 +3,7 @@
 // and the question to store their layout on a right click.
 #include "BuchungsSeitenSteuerung.h"
 
+#include "text/GermanFormat.h"
 #include "articles/ArtikelSeitenSteuerung.h"
 #include "datamodule/DataModuleMain.h"
 #include "routines/Feldpositionen.h"
@@ -21,7 +22,7 @@ std::optional<QString> UMengeSchritt(const QString& menge, bool hoch) {
     double wert = *zahl;
     if (hoch) wert += 1;
     else if (wert > 1) wert -= 1;
-    return UZahlenformat().toString(wert, 'g', 15);
+    return German::number(wert);
 }
 
 void BuchungsSeitenAnmelden() {
