@@ -13,6 +13,7 @@
 
 #include "DbError.h"
 #include "Field.h"
+#include "RowStore.h"
 
 #include <QHash>
 #include <QObject>
@@ -175,12 +176,6 @@ signals:
     void layoutChanged();          // field order, visibility, labels or widths
 
 protected:
-    struct Row {
-        QVector<QVariant> values;
-        qint64 id = 0;
-        bool deleted = false;
-    };
-
     // Implemented by the SQL datasets and the in-memory dataset.
     virtual void doOpen() = 0;                 // prepare the result; fields from the columns
     virtual void doClose() {}
@@ -205,7 +200,7 @@ protected:
 
     // Builds the field list from the result's columns and the declarations.
     void setupFields(const QVector<FieldDef>& columns);
-    void appendRow(QVector<QVariant> values);
+    void appendRow(const QVector<QVariant>& values);
     int fetchRowsPortion() const { return m_fetchRows > 0 ? m_fetchRows : 250; }
     void fetchAll();
     void resetBuffer();
@@ -243,15 +238,21 @@ private:
     void backToBrowse(const Event& after);
     int positionOfId(qint64 id) const;
     bool rowMatches(int row, const QVector<int>& cols, const QVariantList& values, LocateOptions o) const;
+    int compareRows(int a, int b, int column) const;
+    qint64 idOf(int row) const { return m_firstId + row; }
+    int rowCount() const { return m_store.rowCount(); }
 
     QVector<FieldDef> m_fieldDefs;
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, Field*> m_fieldIndex; // upper-case name → field
     int m_columnCount = 0;
 
-    std::vector<Row> m_rows;
-    QVector<int> m_view;      // positions → indexes into m_rows (sorted, filtered)
-    qint64 m_nextId = 1;
+    // The buffered rows by index; a row keeps its index until the buffer is
+    // reset, and its bookmark is m_firstId + index (never reused).
+    RowStore m_store;
+    std::vector<bool> m_deleted;
+    QVector<int> m_view;      // positions → row indexes (sorted, filtered)
+    qint64 m_firstId = 1;
     int m_cur = -1;
     bool m_eof = true;
     bool m_bof = true;
@@ -260,7 +261,7 @@ private:
     QVector<QVariant> m_editBuf;
     QVector<bool> m_changed;
     bool m_modified = false;
-    int m_insertRow = -1;     // index into m_rows of the row being inserted
+    int m_insertRow = -1;     // row index of the row being inserted
 
     bool m_readOnly = false;
     int m_disableCount = 0;
