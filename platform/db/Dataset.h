@@ -3,10 +3,10 @@
 // Inactive/Browse/Edit/Insert, events around every operation, client-side
 // sort and filter, locate, bookmarks and master-detail links.
 //
-// Rows are buffered on the client. A SQL dataset reads its rows in portions
-// (fetchRows at a time) as the cursor or a grid needs them, so a list of
-// 100,000 articles opens at once. Operations that need every row (Last,
-// RecordCount, sort) read the rest first.
+// Rows are buffered on the client, by column (RowStore). A SQL dataset reads
+// its rows in portions (fetchRows at a time) as the cursor or a grid needs
+// them, so a list of 100,000 articles opens at once. Operations that need
+// every row (Last, RecordCount, sort) read the rest first.
 //
 // Event handlers refuse an operation with Db::abortOperation(); the
 // operation then returns false and the dataset stays as it was.
