@@ -48,7 +48,7 @@ struct EventGuard {
 QVariant RecordView::value(const QString& fieldName) const {
     Field* f = m_ds.findField(fieldName);
     if (!f) throw DatabaseError(QStringLiteral("Feld '%1' nicht gefunden").arg(fieldName));
-    return m_ds.m_rows[m_row].values.value(f->column());
+    return m_ds.m_store.value(m_row, f->column());
 }
 
 // --- life --------------------------------------------------------------------
@@ -150,7 +150,9 @@ void Dataset::close() {
 
 void Dataset::resetBuffer() {
     ++m_viewVersion;
-    m_rows.clear();
+    m_firstId += m_store.rowCount();
+    m_store.reset(m_columnCount);
+    m_deleted.clear();
     m_view.clear();
     m_cur = -1;
     m_eof = m_bof = true;
@@ -223,15 +225,15 @@ bool Dataset::refresh() {
 
 QVector<QVariant> Dataset::currentRowValues() const {
     if (m_cur < 0 || m_cur >= m_view.size()) return {};
-    return m_rows[m_view[m_cur]].values;
+    return m_store.row(m_view[m_cur]);
 }
 
 void Dataset::replaceCurrentRow(const QVector<QVariant>& values) {
     if (m_cur < 0 || m_cur >= m_view.size()) return;
-    Row& r = m_rows[m_view[m_cur]];
+    const int row = m_view[m_cur];
     const bool keepIndex = m_locateIndex.version == m_viewVersion && m_locateIndex.column >= 0 &&
-                           r.values.value(m_locateIndex.column) == values.value(m_locateIndex.column);
-    r.values = values;
+                           m_store.value(row, m_locateIndex.column) == values.value(m_locateIndex.column);
+    m_store.setRow(row, values);
     ++m_viewVersion;
     if (keepIndex) m_locateIndex.version = m_viewVersion;
     emit rowsReset();
@@ -240,7 +242,7 @@ void Dataset::replaceCurrentRow(const QVector<QVariant>& values) {
 
 void Dataset::dropCurrentRow() {
     if (m_cur < 0 || m_cur >= m_view.size()) return;
-    m_rows[m_view[m_cur]].deleted = true;
+    m_deleted[size_t(m_view[m_cur])] = true;
     m_view.remove(m_cur);
     ++m_viewVersion;
     ensureFetched(m_cur);
@@ -253,7 +255,7 @@ void Dataset::dropCurrentRow() {
 
 QVector<QVector<QVariant>> Dataset::bufferedRows() const {
     QVector<QVector<QVariant>> out;
-    for (const Row& r : m_rows) if (!r.deleted) out << r.values;
+    for (int i = 0; i < rowCount(); ++i) if (!m_deleted[size_t(i)]) out << m_store.row(i);
     return out;
 }
 
@@ -263,6 +265,8 @@ void Dataset::setupFields(const QVector<FieldDef>& columns) {
     m_fields.clear();
     m_fieldIndex.clear();
     m_columnCount = columns.size();
+    m_store.reset(m_columnCount);
+    m_deleted.clear();
     QVector<bool> used(columns.size(), false);
     auto columnOf = [&](const QString& name) {
         for (int i = 0; i < columns.size(); ++i)
@@ -319,12 +323,12 @@ void Dataset::moveField(Field* f, int position) {
 QVariant Dataset::currentValue(int column) const {
     if (m_state == State::Edit || m_state == State::Insert) return m_editBuf.value(column);
     if (m_cur < 0 || m_cur >= m_view.size()) return {};
-    return m_rows[m_view[m_cur]].values.value(column);
+    return m_store.value(m_view[m_cur], column);
 }
 
 QVariant Dataset::originalValue(int column) const {
     if (m_state == State::Insert || m_cur < 0 || m_cur >= m_view.size()) return {};
-    return m_rows[m_view[m_cur]].values.value(column);
+    return m_store.value(m_view[m_cur], column);
 }
 
 void Dataset::setCurrentValue(Field* f, const QVariant& v) {
@@ -341,12 +345,10 @@ void Dataset::setCurrentValue(Field* f, const QVariant& v) {
 
 // --- fetching and the view ------------------------------------------------------
 
-void Dataset::appendRow(QVector<QVariant> values) {
-    Row r;
-    r.values = std::move(values);
-    r.id = m_nextId++;
-    m_rows.push_back(std::move(r));
-    const int idx = int(m_rows.size()) - 1;
+void Dataset::appendRow(const QVector<QVariant>& values) {
+    m_store.appendRow(values);
+    m_deleted.push_back(false);
+    const int idx = rowCount() - 1;
     if (!m_sortKeys.isEmpty()) return; // the caller rebuilds the sorted view
     if (m_filtered && m_filter && !m_filter(RecordView(*this, idx))) return;
     m_view.push_back(idx);
@@ -380,14 +382,14 @@ void Dataset::fetchAll() {
 QVariant Dataset::valueAt(int position, int column) const {
     if (position < 0 || position >= m_view.size()) return {};
     if (position == m_cur && (m_state == State::Edit || m_state == State::Insert)) return m_editBuf.value(column);
-    return m_rows[m_view[position]].values.value(column);
+    return m_store.value(m_view[position], column);
 }
 
 int Dataset::positionOfId(qint64 id) const {
     if (id < 0) return -1;
-    for (int i = 0; i < m_view.size(); ++i)
-        if (m_rows[m_view[i]].id == id) return i;
-    return -1;
+    const qint64 row = id - m_firstId;
+    if (row < 0 || row >= rowCount() || m_deleted[size_t(row)]) return -1;
+    return m_view.indexOf(int(row));
 }
 
 QVariant Dataset::masterValue(const QString& masterField) const {
@@ -415,13 +417,13 @@ void Dataset::rebuildView(qint64 keepId) {
             linkValues << masterValue(m_masterFields.value(i, m_linkedFields[i]));
         }
     }
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        if (m_rows[i].deleted) continue;
+    for (int i = 0; i < rowCount(); ++i) {
+        if (m_deleted[size_t(i)]) continue;
         if (clientLink) {
             bool ok = true;
             for (int k = 0; k < linkCols.size() && ok; ++k)
                 ok = linkCols[k] >= 0 && !linkValues[k].isNull() &&
-                     compareValues(m_rows[i].values[linkCols[k]], linkValues[k]) == 0;
+                     compareValues(m_store.value(i, linkCols[k]), linkValues[k]) == 0;
             if (!ok) continue;
         }
         if (m_filtered && m_filter && !m_filter(RecordView(*this, i))) continue;
@@ -430,7 +432,7 @@ void Dataset::rebuildView(qint64 keepId) {
     if (!m_sortKeys.isEmpty()) {
         std::stable_sort(m_view.begin(), m_view.end(), [this](int a, int b) {
             for (const auto& [col, desc] : m_sortKeys) {
-                const int c = compareValues(m_rows[a].values[col], m_rows[b].values[col]);
+                const int c = compareRows(a, b, col);
                 if (c != 0) return desc ? c > 0 : c < 0;
             }
             return false;
@@ -462,7 +464,7 @@ void Dataset::setSortedFields(const QString& spec) {
         m_sortKeys.append({f->column(), desc});
     }
     if (!m_sortKeys.isEmpty()) fetchAll();
-    const qint64 keep = m_cur >= 0 ? m_rows[m_view[m_cur]].id : -1;
+    const qint64 keep = m_cur >= 0 ? idOf(m_view[m_cur]) : -1;
     rebuildView(keep);
     emit rowsReset();
     notifyRecord();
@@ -477,7 +479,7 @@ void Dataset::setFiltered(bool on) {
     m_filtered = on;
     if (!active()) return;
     if (!checkBrowseMode()) return;
-    const qint64 keep = m_cur >= 0 ? m_rows[m_view[m_cur]].id : -1;
+    const qint64 keep = m_cur >= 0 ? idOf(m_view[m_cur]) : -1;
     rebuildView(keep);
     if (m_view.isEmpty() && doHasMore()) ensureFetched(0);
     m_bof = true;
@@ -593,7 +595,7 @@ bool Dataset::moveTo(int position) {
 
 Bookmark Dataset::bookmark() const {
     if (m_cur < 0 || m_cur >= m_view.size()) return -1;
-    return m_rows[m_view[m_cur]].id;
+    return idOf(m_view[m_cur]);
 }
 
 bool Dataset::bookmarkValid(Bookmark b) const { return positionOfId(b) >= 0; }
@@ -605,17 +607,23 @@ bool Dataset::gotoBookmark(Bookmark b) {
 }
 
 bool Dataset::rowMatches(int row, const QVector<int>& cols, const QVariantList& values, LocateOptions o) const {
-    const QVector<QVariant>& r = m_rows[row].values;
+    const Qt::CaseSensitivity cs = (o & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int i = 0; i < cols.size(); ++i) {
-        const QVariant& have = r[cols[i]];
         const QVariant& want = values[i];
-        if (want.isNull() || have.isNull()) {
-            if (want.isNull() != have.isNull()) return false;
+        const bool haveNull = cols[i] >= m_store.columnCount() || m_store.isNull(row, cols[i]);
+        if (want.isNull() || haveNull) {
+            if (want.isNull() != haveNull) return false;
             continue;
         }
+        if (m_store.holdsTexts(cols[i])) {
+            const QStringView h = m_store.text(row, cols[i]);
+            const QString w = want.toString();
+            if ((o & PartialKey) ? !h.startsWith(w, cs) : h.compare(w, cs) != 0) return false;
+            continue;
+        }
+        const QVariant have = m_store.value(row, cols[i]);
         if (have.typeId() == QMetaType::QString) {
             const QString h = have.toString(), w = want.toString();
-            const Qt::CaseSensitivity cs = (o & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
             if ((o & PartialKey) ? !h.startsWith(w, cs) : h.compare(w, cs) != 0) return false;
         } else if (compareValues(have, want) != 0) {
             return false;
@@ -647,6 +655,16 @@ bool Dataset::locate(const QStringList& fields, const QVariantList& values, Loca
     return false;
 }
 
+// As compareValues on the two cells; texts are compared where they are kept.
+int Dataset::compareRows(int a, int b, int column) const {
+    if (!m_store.holdsTexts(column)) return compareValues(m_store.value(a, column), m_store.value(b, column));
+    const bool an = m_store.isNull(a, column), bn = m_store.isNull(b, column);
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    const QStringView x = m_store.text(a, column), y = m_store.text(b, column);
+    const int c = x.compare(y, Qt::CaseInsensitive);
+    return c != 0 ? c : x.compare(y);
+}
+
 int Dataset::indexedPosition(int column, const QString& value) {
     LocateIndex& ix = m_locateIndex;
     if (ix.column != column || ix.version != m_viewVersion) {
@@ -655,7 +673,7 @@ int Dataset::indexedPosition(int column, const QString& value) {
         ix.firstPosition.clear();
         ix.firstPosition.reserve(m_view.size());
         for (int pos = m_view.size() - 1; pos >= 0; --pos) {
-            const QVariant& v = m_rows[m_view[pos]].values[column];
+            const QVariant v = m_store.value(m_view[pos], column);
             if (!v.isNull()) ix.firstPosition.insert(v.toString(), pos);
         }
     }
@@ -670,7 +688,7 @@ bool Dataset::edit() {
     if (m_readOnly) throw DatabaseError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden, sie ist schreibgeschützt"));
     if (isEmpty()) return insert();
     if (!fire(BeforeEdit)) return false;
-    m_editBuf = m_rows[m_view[m_cur]].values;
+    m_editBuf = m_store.row(m_view[m_cur]);
     m_changed = QVector<bool>(m_columnCount, false);
     m_modified = false;
     setState(State::Edit);
@@ -689,11 +707,9 @@ bool Dataset::insertAt(int pos) {
     if (m_readOnly) throw DatabaseError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden, sie ist schreibgeschützt"));
     if (!fire(BeforeInsert)) return false;
     if (!fire(BeforeScroll)) return false;
-    Row r;
-    r.values = QVector<QVariant>(m_columnCount);
-    r.id = m_nextId++;
-    m_rows.push_back(std::move(r));
-    m_insertRow = int(m_rows.size()) - 1;
+    m_store.appendRow({});
+    m_deleted.push_back(false);
+    m_insertRow = rowCount() - 1;
     pos = std::clamp(pos, 0, int(m_view.size()));
     m_view.insert(pos, m_insertRow);
     ++m_viewVersion;
@@ -729,7 +745,7 @@ void Dataset::removeEditRow() {
     const int pos = m_view.indexOf(m_insertRow);
     if (pos >= 0) m_view.remove(pos);
     ++m_viewVersion;
-    m_rows[m_insertRow].deleted = true;
+    m_deleted[size_t(m_insertRow)] = true;
     m_insertRow = -1;
     if (m_cur >= m_view.size()) m_cur = m_view.size() - 1;
     m_eof = m_view.isEmpty();
@@ -769,7 +785,7 @@ void Dataset::writeEditBuffer(bool inserting, int row) {
         return;
     }
     QVector<bool> changed(m_columnCount);
-    const QVector<QVariant>& orig = m_rows[row].values;
+    const QVector<QVariant> orig = m_store.row(row);
     for (int i = 0; i < m_columnCount; ++i)
         changed[i] = m_changed[i] && (orig[i].isNull() != m_editBuf[i].isNull() ||
                                       compareValues(orig[i], m_editBuf[i]) != 0 ||
@@ -780,8 +796,8 @@ void Dataset::writeEditBuffer(bool inserting, int row) {
 void Dataset::storeEditBuffer(bool inserting, int row) {
     // An edit that leaves the indexed column alone keeps the locate index.
     const bool keepIndex = !inserting && m_locateIndex.version == m_viewVersion && m_locateIndex.column >= 0 &&
-                           m_rows[row].values[m_locateIndex.column] == m_editBuf[m_locateIndex.column];
-    m_rows[row].values = m_editBuf;
+                           m_store.value(row, m_locateIndex.column) == m_editBuf[m_locateIndex.column];
+    m_store.setRow(row, m_editBuf);
     ++m_viewVersion;
     if (keepIndex) m_locateIndex.version = m_viewVersion;
     m_insertRow = -1;
@@ -820,7 +836,7 @@ bool Dataset::deleteRecord() {
     if (!fire(BeforeScroll)) return false;
     const int row = m_view[m_cur];
     try {
-        doDelete(m_rows[row].values);
+        doDelete(m_store.row(row));
     } catch (const DatabaseError& e) {
         if (!OnDeleteError) throw;
         if (OnDeleteError(*this, e) == PostErrorAction::Abort) return false;
@@ -879,7 +895,7 @@ bool Dataset::deleteAsUnit() {
         inTransaktion(*m_unitConnection, [&] {
             fireInUnit(BeforeDelete);
             fireInUnit(BeforeScroll);
-            doDelete(m_rows[m_view[m_cur]].values);
+            doDelete(m_store.row(m_view[m_cur]));
         }, UnitAttempts);
     } catch (const Refusal& r) {
         r.runThen();

@@ -3,10 +3,10 @@
 // Inactive/Browse/Edit/Insert, events around every operation, client-side
 // sort and filter, locate, bookmarks and master-detail links.
 //
-// Rows are buffered on the client. A SQL dataset reads its rows in portions
-// (fetchRows at a time) as the cursor or a grid needs them, so a list of
-// 100,000 articles opens at once. Operations that need every row (Last,
-// RecordCount, sort) read the rest first.
+// Rows are buffered on the client, by column (RowStore). A SQL dataset reads
+// its rows in portions (fetchRows at a time) as the cursor or a grid needs
+// them, so a list of 100,000 articles opens at once. Operations that need
+// every row (Last, RecordCount, sort) read the rest first.
 //
 // Event handlers refuse an operation with Db::abortOperation(); the
 // operation then returns false and the dataset stays as it was.
@@ -18,6 +18,7 @@
 
 #include "DbError.h"
 #include "Field.h"
+#include "RowStore.h"
 
 #include <QHash>
 #include <QObject>
@@ -209,12 +210,6 @@ signals:
     void layoutChanged();          // field order, visibility, labels or widths
 
 protected:
-    struct Row {
-        QVector<QVariant> values;
-        qint64 id = 0;
-        bool deleted = false;
-    };
-
     // Implemented by the SQL datasets and the in-memory dataset.
     virtual void doOpen() = 0;                 // prepare the result; fields from the columns
     virtual void doClose() {}
@@ -239,7 +234,7 @@ protected:
 
     // Builds the field list from the result's columns and the declarations.
     void setupFields(const QVector<FieldDef>& columns);
-    void appendRow(QVector<QVariant> values);
+    void appendRow(const QVector<QVariant>& values);
     int fetchRowsPortion() const { return m_fetchRows > 0 ? m_fetchRows : 250; }
     void fetchAll();
     void resetBuffer();
@@ -282,15 +277,21 @@ private:
     void backToBrowse(const Event& after);
     int positionOfId(qint64 id) const;
     bool rowMatches(int row, const QVector<int>& cols, const QVariantList& values, LocateOptions o) const;
+    int compareRows(int a, int b, int column) const;
+    qint64 idOf(int row) const { return m_firstId + row; }
+    int rowCount() const { return m_store.rowCount(); }
 
     QVector<FieldDef> m_fieldDefs;
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, Field*> m_fieldIndex; // upper-case name → field
     int m_columnCount = 0;
 
-    std::vector<Row> m_rows;
-    QVector<int> m_view;      // positions → indexes into m_rows (sorted, filtered)
-    qint64 m_nextId = 1;
+    // The buffered rows by index; a row keeps its index until the buffer is
+    // reset, and its bookmark is m_firstId + index (never reused).
+    RowStore m_store;
+    std::vector<bool> m_deleted;
+    QVector<int> m_view;      // positions → row indexes (sorted, filtered)
+    qint64 m_firstId = 1;
     int m_cur = -1;
     bool m_eof = true;
     bool m_bof = true;
@@ -300,7 +301,7 @@ private:
     Connection* m_unitConnection = nullptr;
     QVector<bool> m_changed;
     bool m_modified = false;
-    int m_insertRow = -1;     // index into m_rows of the row being inserted
+    int m_insertRow = -1;     // row index of the row being inserted
 
     bool m_readOnly = false;
     int m_disableCount = 0;

@@ -677,6 +677,57 @@ private slots:
         QCOMPARE(articleNumbers(*q).first(), QString("A5"));
     }
 
+    // The cached rows give back what the database holds (NULL apart from an
+    // empty text, a long memo, dates, decimals) through sort, edit, insert
+    // and delete, and a bookmark taken before the sort finds its row.
+    void cachedRowsKeepTheDatabaseValues() {
+        const QString longText = QString::fromUtf8("Notiz mit Umlauten äöü ").repeated(4000);
+        b->execute("UPDATE ART SET BEZ = '' WHERE ARTIKELNUMMER = 'A3'");
+        b->execute("UPDATE ART SET BEZ = NULL WHERE ARTIKELNUMMER = 'A4'");
+        b->execute("UPDATE ART SET NOTIZ = ?, MENGE = ? WHERE ARTIKELNUMMER = 'A2'", {longText, 1234.5678});
+        auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        q->setFetchRows(2);
+        QVERIFY(q->open());
+        QVERIFY(q->locate("ARTIKELNUMMER", "A2"));
+        const Bookmark a2 = q->bookmark();
+        q->setSortedFields("BEZ");
+        QCOMPARE(articleNumbers(*q), (QStringList{"A4", "A3", "A5", "A2", "A1"}));
+        QVERIFY(q->gotoBookmark(a2));
+        QCOMPARE(q->fieldByName("NOTIZ").asString(), longText);
+        QCOMPARE(q->fieldByName("MENGE").asFloat(), 1234.5678);
+        QCOMPARE(q->fieldByName("DATUM").asDate(), QDate(2026, 2, 3));
+        QVERIFY(q->locate("ARTIKELNUMMER", "A4"));
+        QVERIFY(q->fieldByName("BEZ").isNull());
+        QVERIFY(q->fieldByName("DATUM").isNull());
+        QVERIFY(q->locate("ARTIKELNUMMER", "A3"));
+        QVERIFY(!q->fieldByName("BEZ").isNull());
+        QCOMPARE(q->fieldByName("BEZ").asString(), QString(""));
+
+        QVERIFY(q->edit());
+        q->fieldByName("BEZ").setValue("Zange");
+        q->fieldByName("DATUM").setValue(QDate(2027, 1, 1));
+        QVERIFY(q->post());
+        verifyStored("ART", "ARTIKELNUMMER = 'A3'", {{"BEZ", "Zange"}, {"DATUM", QDate(2027, 1, 1)}});
+        QCOMPARE(q->fieldByName("DATUM").asDate(), QDate(2027, 1, 1));
+        q->setSortedFields("BEZ");
+        QCOMPARE(articleNumbers(*q), (QStringList{"A4", "A5", "A2", "A1", "A3"}));
+
+        QVERIFY(q->append());
+        setValues(*q, {{"ARTIKELNUMMER", "A6"}, {"BEZ", ""}, {"MENGE", 0.125}});
+        QVERIFY(q->post());
+        QCOMPARE(scalar("SELECT BEZ FROM ART WHERE ARTIKELNUMMER = 'A6'").toString(), QString(""));
+        QVERIFY(!scalar("SELECT BEZ FROM ART WHERE ARTIKELNUMMER = 'A6'").isNull());
+        QVERIFY(!q->fieldByName("BEZ").isNull());
+        QCOMPARE(q->fieldByName("MENGE").asFloat(), 0.125);
+        QVERIFY(q->locate("ARTIKELNUMMER", "A1"));
+        QVERIFY(q->deleteRecord());
+        QCOMPARE(q->recordCount(), 5);
+        QVERIFY(q->gotoBookmark(a2));
+        QCOMPARE(q->fieldByName("NOTIZ").asString(), longText);
+        q->setSortedFields("BEZ Desc");
+        QCOMPARE(articleNumbers(*q), (QStringList{"A3", "A2", "A5", "A6", "A4"}));
+    }
+
     void refreshKeepsTheRecordByKey() {
         auto q = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
         QVERIFY(q->open());
