@@ -67,15 +67,12 @@ bool zwischenablageHatText() {
 // stand-in. An entry with a toolbar button clicks the button (connected in
 // menueVerbinden), so the button takes the entry's opener and state.
 void THauptFormular::oeffnerVerbinden() {
-    struct Oeffner { QAction* eintrag; QToolButton* knopf; };
+    struct Oeffner {
+        QAction* eintrag;
+        QToolButton* knopf;
+    };
     const Oeffner oeffner[] = {
-        {Kunden1, SpeedBtnKunden}, {Lieferanten1, SpeedBtnLieferanten}, {Lagerorte1, SpeedBtnLager},
-        {Suchen1, SpeedBtnSuchen}, {Artikelsortierung1, SpeedBtnSortierung}, {Einstellungen1, nullptr},
-        {SerienChargennr1, nullptr}, {Stcklistenverwaltung1, nullptr}, {Datenexport1, nullptr},
-        {DatenimportScanner1, nullptr}, {Inventur1, nullptr}, {AlleBestellungen1, nullptr},
-        {FaelligeBestellungen1, nullptr}, {HeuteLiefertermin1, nullptr}, {Report1, nullptr},
-        {nullptr, SpeedBtnWarenbewegungen}, {nullptr, SpeedBtnWEListe}, {nullptr, SpeedBtnWAListe},
-        {nullptr, SpeedBtnBestellwesen}};
+        {Kunden1, SpeedBtnKunden}, {Lieferanten1, SpeedBtnLieferanten}, {Lagerorte1, SpeedBtnLager}, {Suchen1, SpeedBtnSuchen}, {Artikelsortierung1, SpeedBtnSortierung}, {Einstellungen1, nullptr}, {SerienChargennr1, nullptr}, {Stcklistenverwaltung1, nullptr}, {Datenexport1, nullptr}, {DatenimportScanner1, nullptr}, {Inventur1, nullptr}, {AlleBestellungen1, nullptr}, {FaelligeBestellungen1, nullptr}, {HeuteLiefertermin1, nullptr}, {Report1, nullptr}, {nullptr, SpeedBtnWarenbewegungen}, {nullptr, SpeedBtnWEListe}, {nullptr, SpeedBtnWAListe}, {nullptr, SpeedBtnBestellwesen}};
     for (const Oeffner& o : oeffner) {
         const TMenueOeffner oeffnen = UMenueOeffner(o.eintrag ? o.eintrag->objectName() : o.knopf->objectName());
         if (o.eintrag) o.eintrag->setEnabled(bool(oeffnen));
@@ -178,9 +175,7 @@ void THauptFormular::Kalender1Click() {
 QString THauptFormular::HandbuchDatei() {
     const QDir hier = QDir::current();
     if (QFileInfo(hier.filePath(kHandbuch)).isFile()) return hier.filePath(kHandbuch);
-    const QStringList gleich = hier.entryList(QDir::Files).filter(QRegularExpression(
-        QStringLiteral("^") + QRegularExpression::escape(kHandbuch) + QStringLiteral("$"),
-        QRegularExpression::CaseInsensitiveOption));
+    const QStringList gleich = hier.entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(kHandbuch) + QStringLiteral("$"), QRegularExpression::CaseInsensitiveOption));
     return gleich.isEmpty() ? QString() : hier.filePath(gleich.first());
 }
 

@@ -15,9 +15,8 @@ namespace {
 const QString kHilfeDatei = QStringLiteral("Hilfe.rtf");
 
 // Cuts the document after `max` characters, as the control holds no more.
-void AufLaengeKuerzen(QTextDocument& dokument, int max)
-{
-    if (dokument.characterCount() - 1 <= max)  // characterCount counts the closing paragraph mark
+void AufLaengeKuerzen(QTextDocument& dokument, int max) {
+    if (dokument.characterCount() - 1 <= max) // characterCount counts the closing paragraph mark
         return;
     QTextCursor c(&dokument);
     c.setPosition(max);
@@ -28,16 +27,14 @@ void AufLaengeKuerzen(QTextDocument& dokument, int max)
 } // namespace
 
 THilfeFormular::THilfeFormular(QWidget* parent)
-    : QWidget(parent, Qt::Window)
-{
+    : QWidget(parent, Qt::Window) {
     setupUi(this);
     connect(BtnSpeichern, &QPushButton::clicked, this, &THilfeFormular::BtnSpeichernClick);
     connect(BitBtnSchliessen, &QPushButton::clicked, this, &THilfeFormular::BitBtnSchliessenClick);
     FormCreate();
 }
 
-QString THilfeFormular::HilfeDateiFinden(const QString& ordner)
-{
+QString THilfeFormular::HilfeDateiFinden(const QString& ordner) {
     const QDir dir(ordner.isEmpty() ? QDir::currentPath() : ordner);
     if (QFileInfo(dir.filePath(kHilfeDatei)).isFile())
         return dir.filePath(kHilfeDatei);
@@ -48,8 +45,7 @@ QString THilfeFormular::HilfeDateiFinden(const QString& ordner)
     return {};
 }
 
-void THilfeFormular::FormCreate()
-{
+void THilfeFormular::FormCreate() {
     // Read into a document of its own so that a broken file leaves the
     // placeholder text in place.
     const QString pfad = HilfeDateiFinden(QString());
@@ -73,13 +69,11 @@ void THilfeFormular::FormCreate()
 // read-only, so there is nothing to write back.
 void THilfeFormular::BtnSpeichernClick() {}
 
-void THilfeFormular::BitBtnSchliessenClick()
-{
+void THilfeFormular::BitBtnSchliessenClick() {
     close();
 }
 
-void THilfeFormular::showEvent(QShowEvent* event)
-{
+void THilfeFormular::showEvent(QShowEvent* event) {
     // Centred on the window it belongs to, the first time it appears.
     if (!m_zentriert && parentWidget()) {
         const QRect ueber = parentWidget()->window()->frameGeometry();

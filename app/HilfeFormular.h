@@ -6,8 +6,7 @@
 
 #include "ui_HilfeFormular.h"
 
-class THilfeFormular : public QWidget, public Ui::HilfeFormular
-{
+class THilfeFormular : public QWidget, public Ui::HilfeFormular {
     Q_OBJECT
 
 public:

@@ -5,15 +5,13 @@
 TKalenderFormular* KalenderFormular = nullptr;
 
 TKalenderFormular::TKalenderFormular(QWidget* parent)
-    : QDialog(parent)
-{
+    : QDialog(parent) {
     setupUi(this);
-    setFixedSize(size());  // fixed dialog border
+    setFixedSize(size()); // fixed dialog border
     FormCreate();
 }
 
 // Set once: the calendar keeps the start date for as long as the program runs.
-void TKalenderFormular::FormCreate()
-{
+void TKalenderFormular::FormCreate() {
     MonthCalendar->setSelectedDate(QDate::currentDate());
 }

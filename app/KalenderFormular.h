@@ -5,8 +5,7 @@
 
 #include "ui_KalenderFormular.h"
 
-class TKalenderFormular : public QDialog, public Ui::KalenderFormular
-{
+class TKalenderFormular : public QDialog, public Ui::KalenderFormular {
     Q_OBJECT
 
 public:

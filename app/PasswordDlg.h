@@ -6,8 +6,7 @@
 
 #include "ui_PasswordDlg.h"
 
-class TPasswordDlg : public QDialog, public Ui::PasswordDlg
-{
+class TPasswordDlg : public QDialog, public Ui::PasswordDlg {
     Q_OBJECT
 
 public:

@@ -73,7 +73,7 @@ void fill(const QString& dbPath, int articles, int movements) {
     }
     QSqlQuery e(db);
     if (!e.prepare(QStringLiteral("INSERT INTO Eingang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, LAGER, LAGERORT) "
-                             "VALUES (?,?,?,?,?,?)")))
+                                  "VALUES (?,?,?,?,?,?)")))
         fail(e.lastError().text());
     for (int m = 0; m < movements; ++m) {
         const int i = m % articles;
@@ -148,9 +148,10 @@ public:
         // The detail lists would follow every move: that is the detail case.
         q->disableControls();
         r.layer = ms([&] {
-            for (const QString& a : m_sample)
-                if (!q->locate(QStringLiteral("ARTIKELNUMMER"), a)) fail(QStringLiteral("locate missed ") + a);
-        }) / m_sample.size();
+                      for (const QString& a : m_sample)
+                          if (!q->locate(QStringLiteral("ARTIKELNUMMER"), a)) fail(QStringLiteral("locate missed ") + a);
+                  }) /
+                  m_sample.size();
         q->enableControls();
         // Plain Qt: the rows read into memory and a hash from number to row.
         QVector<QString> numbers;
@@ -159,8 +160,9 @@ public:
         for (int p = numbers.size() - 1; p >= 0; --p) index.insert(numbers[p], p);
         volatile int found = 0;
         r.raw = ms([&] {
-            for (const QString& a : m_sample) found = found + index.value(a, -1);
-        }) / m_sample.size();
+                    for (const QString& a : m_sample) found = found + index.value(a, -1);
+                }) /
+                m_sample.size();
         return r;
     }
 
@@ -188,23 +190,25 @@ public:
         }
         q->disableControls();
         r.layer = ms([&] {
-            for (int i = 0; i < n; ++i) {
-                q->locate(QStringLiteral("ARTIKELNUMMER"), m_sample[i]);
-                q->edit();
-                q->fieldByName(QStringLiteral("VK_EURO")).setValue(3.5 + i + (withRules ? 1000 : 0));
-                q->post();
-            }
-        }) / n;
+                      for (int i = 0; i < n; ++i) {
+                          q->locate(QStringLiteral("ARTIKELNUMMER"), m_sample[i]);
+                          q->edit();
+                          q->fieldByName(QStringLiteral("VK_EURO")).setValue(3.5 + i + (withRules ? 1000 : 0));
+                          q->post();
+                      }
+                  }) /
+                  n;
         q->enableControls();
         r.raw = ms([&] {
-            for (int i = 0; i < n; ++i) {
-                QSqlQuery u(m_raw);
-                u.prepare(QStringLiteral("UPDATE Stammdaten SET VK_EURO = ? WHERE ARTIKELNUMMER = ?"));
-                u.addBindValue(4.5 + i);
-                u.addBindValue(m_sample[i]);
-                if (!u.exec()) fail(u.lastError().text());
-            }
-        }) / n;
+                    for (int i = 0; i < n; ++i) {
+                        QSqlQuery u(m_raw);
+                        u.prepare(QStringLiteral("UPDATE Stammdaten SET VK_EURO = ? WHERE ARTIKELNUMMER = ?"));
+                        u.addBindValue(4.5 + i);
+                        u.addBindValue(m_sample[i]);
+                        if (!u.exec()) fail(u.lastError().text());
+                    }
+                }) /
+                n;
         return r;
     }
 
@@ -215,8 +219,9 @@ public:
         Db::Query* q = DataModuleMain->ZQueryMain;
         const int n = 1000;
         r.layer = ms([&] {
-            for (int i = 0; i < n; ++i) q->locate(QStringLiteral("ARTIKELNUMMER"), m_sample[i]);
-        }) / n;
+                      for (int i = 0; i < n; ++i) q->locate(QStringLiteral("ARTIKELNUMMER"), m_sample[i]);
+                  }) /
+                  n;
         const QStringList sqls = {
             QStringLiteral("SELECT * FROM LAGERORTE WHERE ARTIKELNUMMER = ? ORDER BY LAGER DESC, LAGERORT DESC"),
             QStringLiteral("SELECT * FROM Lieferanten JOIN ZugLiefer ON ZugLiefer.Lieferantennummer = "
@@ -228,22 +233,23 @@ public:
             QStringLiteral("SELECT * FROM Eingang WHERE Artikelnummer = ? ORDER BY Lieferdatum Descending, Uhrzeit Descending"),
         };
         r.raw = ms([&] {
-            for (int i = 0; i < n; ++i) {
-                for (const QString& sql : sqls) {
-                    QSqlQuery s(m_raw);
-                    s.setForwardOnly(true);
-                    s.prepare(sql);
-                    s.addBindValue(m_sample[i]);
-                    s.exec();
-                    const int cols = s.record().count();
-                    int rows = 0;
-                    while (s.next() && rows < 50) {
-                        for (int c = 0; c < cols; ++c) (void)s.value(c);
-                        ++rows;
+                    for (int i = 0; i < n; ++i) {
+                        for (const QString& sql : sqls) {
+                            QSqlQuery s(m_raw);
+                            s.setForwardOnly(true);
+                            s.prepare(sql);
+                            s.addBindValue(m_sample[i]);
+                            s.exec();
+                            const int cols = s.record().count();
+                            int rows = 0;
+                            while (s.next() && rows < 50) {
+                                for (int c = 0; c < cols; ++c) (void)s.value(c);
+                                ++rows;
+                            }
+                        }
                     }
-                }
-            }
-        }) / n;
+                }) /
+                n;
         return r;
     }
 

@@ -63,7 +63,10 @@ QString articleSelect() {
 
 // --- realistic article values ---------------------------------------------
 
-enum class Kind { Text, Double, Integer, Timestamp };
+enum class Kind { Text,
+                  Double,
+                  Integer,
+                  Timestamp };
 
 struct Column {
     const char* name;
@@ -139,11 +142,51 @@ const Column kColumns[] = {
 };
 
 const char* const kWords[] = {
-    "Schraube", "Mutter",   "Scheibe", "verzinkt", "Edelstahl", "Kabel",   "Stecker",  "Gehäuse", "Dichtung",
-    "Halter",   "Winkel",   "Flansch", "Rohr",     "Schlauch",  "Ventil",  "Lager",    "Welle",   "Feder",
-    "Kupplung", "Filter",   "Platte",  "Profil",   "Deckel",    "Griff",   "Schalter", "Sensor",  "Motor",
-    "schwarz",  "weiß",     "blau",    "M8",       "DIN",       "912",     "ISO",      "4017",    "groß",
-    "klein",    "Satz",     "Packung", "Rolle",    "Meter",     "Muster",  "Ersatz",   "Bügel",   "Öse",
+    "Schraube",
+    "Mutter",
+    "Scheibe",
+    "verzinkt",
+    "Edelstahl",
+    "Kabel",
+    "Stecker",
+    "Gehäuse",
+    "Dichtung",
+    "Halter",
+    "Winkel",
+    "Flansch",
+    "Rohr",
+    "Schlauch",
+    "Ventil",
+    "Lager",
+    "Welle",
+    "Feder",
+    "Kupplung",
+    "Filter",
+    "Platte",
+    "Profil",
+    "Deckel",
+    "Griff",
+    "Schalter",
+    "Sensor",
+    "Motor",
+    "schwarz",
+    "weiß",
+    "blau",
+    "M8",
+    "DIN",
+    "912",
+    "ISO",
+    "4017",
+    "groß",
+    "klein",
+    "Satz",
+    "Packung",
+    "Rolle",
+    "Meter",
+    "Muster",
+    "Ersatz",
+    "Bügel",
+    "Öse",
 };
 
 QString text(QRandomGenerator& rng, int minLen, int maxLen) {

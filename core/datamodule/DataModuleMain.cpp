@@ -15,8 +15,11 @@ TDataModuleMain* DataModuleMain = nullptr;
 
 namespace {
 
-enum class Art { Query, ReadOnly, Table };
-enum class Con { Main, Prv };
+enum class Art { Query,
+                 ReadOnly,
+                 Table };
+enum class Con { Main,
+                 Prv };
 
 // One dataset of the module as its declaration says: kind, connection, SQL
 // (or table), data source, master link and order.
@@ -144,9 +147,9 @@ QList<Deklaration> deklarationen() {
 const char* const EinzeiligeTabellen[] = {"ZTblSystem", "ZTblSystemPrv"};
 
 const char* const BasisReihenfolge[] = {
-    "ZQueryMain",         "ZTblSystem",   "ZTblSystemPrv", "ZTblGruppe",           "ZTblMengeneinheit",
-    "ZTblErfLagerorttyp", "ZTblLagerorte", "ZQueryLager",   "ZQueryLieferanten",    "ZQueryZugLieferanten",
-    "ZQueryQuickBuch",    "ZQueryBilder",  "ZQueryDokumente"};
+    "ZQueryMain", "ZTblSystem", "ZTblSystemPrv", "ZTblGruppe", "ZTblMengeneinheit",
+    "ZTblErfLagerorttyp", "ZTblLagerorte", "ZQueryLager", "ZQueryLieferanten", "ZQueryZugLieferanten",
+    "ZQueryQuickBuch", "ZQueryBilder", "ZQueryDokumente"};
 
 } // namespace
 

@@ -52,6 +52,8 @@ QVector<FieldDef> bemerkungen(const char* erste, int beschriftet, int merkmale) 
 
 using Deklarationen = QVector<QPair<QString, QVector<FieldDef>>>;
 
+// One declaration a line, as a table.
+// clang-format off
 Deklarationen alleDeklarationen() {
     return {
         {"ZQueryMain", {
@@ -577,6 +579,7 @@ Deklarationen alleDeklarationen() {
         }},
     };
 }
+// clang-format on
 
 } // namespace
 

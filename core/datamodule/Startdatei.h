@@ -20,7 +20,9 @@ struct StartDatei {
     QString modus, datenbank, benutzer, passwort, port;
 };
 
-enum class StartDateiFehler { Keiner, NichtGefunden, Lesefehler };
+enum class StartDateiFehler { Keiner,
+                              NichtGefunden,
+                              Lesefehler };
 
 // A longer start-up file is not one: reading it is refused.
 constexpr qsizetype StartDateiHoechstgroesse = 4096;

@@ -48,7 +48,9 @@ public:
     virtual void bilderVorEinfuegen(Db::Dataset&) {}
     virtual void bilderDatenGeaendert(Db::DataSource&, Db::Field*) {}
     virtual void dokumenteVorEinfuegen(Db::Dataset&) {}
-    enum class Bewegungsliste { Wareneingaenge, Warenausgaenge, Warenumbuchungen };
+    enum class Bewegungsliste { Wareneingaenge,
+                                Warenausgaenge,
+                                Warenumbuchungen };
     virtual void bewegungslisteGeaendert(Bewegungsliste, Db::DataSource&) {}
 };
 

@@ -65,10 +65,10 @@ QVector<TStartfenster> UStartfenster();
 // are string literals.
 struct TTabellenansicht {
     const char* tabKz;
-    const char* datenmodul;   // "DataModuleMain" or "DataModuleKunden"
+    const char* datenmodul; // "DataModuleMain" or "DataModuleKunden"
     const char* datenmenge;
-    const char* grid;         // owning window and grid, as "Formular.Grid"
-    int frage;                // catalogue number of the question
+    const char* grid; // owning window and grid, as "Formular.Grid"
+    int frage;        // catalogue number of the question
 };
 
 // Registers a grid key (compared exactly) for the stored layouts.

@@ -34,13 +34,13 @@ bool USystemPrvFlag(const QString& spalte, QStringView gesetztWert = u"J");
 
 // The counters of ALSYSTEM. Each holds the last number given out.
 enum class Zaehler {
-    Artikelnummer,      // ARTIKELNUMMER
-    Lieferantennummer,  // LIEFERANTENNUMMER
-    Wareneingang,       // WENUMMER
-    Warenausgang,       // WANUMMER
-    Warenumbuchung,     // WUNUMMER
-    BildSortzahl,       // BILDVERWALTUNG_SORTZAHL
-    DokumentSortzahl,   // DOKUMENTENVERWALTUNG_SORTZAHL
+    Artikelnummer,     // ARTIKELNUMMER
+    Lieferantennummer, // LIEFERANTENNUMMER
+    Wareneingang,      // WENUMMER
+    Warenausgang,      // WANUMMER
+    Warenumbuchung,    // WUNUMMER
+    BildSortzahl,      // BILDVERWALTUNG_SORTZAHL
+    DokumentSortzahl,  // DOKUMENTENVERWALTUNG_SORTZAHL
 };
 
 QString UZaehlerSpalte(Zaehler zaehler);
@@ -70,7 +70,9 @@ qint64 UZaehlerGerundet(double wert);
 // is set to the number taken. Call it inside the transaction that stores the
 // number, as its last step before the row is written and committed.
 struct GezogeneNummer {
-    enum class Ergebnis { Gezogen, ZaehlerLeer, KeineFreieNummer } ergebnis = Ergebnis::ZaehlerLeer;
+    enum class Ergebnis { Gezogen,
+                          ZaehlerLeer,
+                          KeineFreieNummer } ergebnis = Ergebnis::ZaehlerLeer;
     qint64 nummer = 0;
 };
 GezogeneNummer UZaehlerZiehen(Db::Connection& con, Zaehler zaehler, const std::function<bool(qint64)>& vergeben);
@@ -101,7 +103,9 @@ QString UEinstellungsPasswortSchuetzen(const QString& eingabe);
 // data; an empty stored password matches an empty entry.
 bool UEinstellungsPasswortPasst(const QString& eingabe, const QString& gespeichert);
 
-enum class PasswortPruefung { Abgebrochen, Richtig, Falsch };
+enum class PasswortPruefung { Abgebrochen,
+                              Richtig,
+                              Falsch };
 
 // The settings password check of the rights panel and the serial-number
 // browser: asks through the dialog (by default the program's registered

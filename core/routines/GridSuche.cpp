@@ -109,8 +109,8 @@ private:
 };
 
 struct Vergleichsfeld {
-    int index;   // position among the dataset's fields
-    int spalte;  // column of the row buffer
+    int index;  // position among the dataset's fields
+    int spalte; // column of the row buffer
     Db::FieldType typ;
     QString name;
 };

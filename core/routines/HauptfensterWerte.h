@@ -39,10 +39,10 @@ struct TFilterdaten {
     bool Nicht = false;
     bool Filter2Aktiv = false;
     bool Filter3Aktiv = false;
-    QString Feld1, Feld2, Feld3;                    // up to 50 characters
-    QString Operator1, Operator2, Operator3;        // up to 5
-    QString Begriff1, Begriff2, Begriff3;           // up to 100
-    QString Verknuepfung1, Verknuepfung2;           // up to 5
+    QString Feld1, Feld2, Feld3;             // up to 50 characters
+    QString Operator1, Operator2, Operator3; // up to 5
+    QString Begriff1, Begriff2, Begriff3;    // up to 100
+    QString Verknuepfung1, Verknuepfung2;    // up to 5
 };
 extern TFilterdaten Filterdaten;
 

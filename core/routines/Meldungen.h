@@ -21,9 +21,9 @@ namespace meldungen_detail {
 
 struct Meldungseintrag {
     int nummer;
-    const char* deutsch;   // UTF-8, never null
-    const char* spanisch;  // UTF-8, null: one of the two fallback texts
-    const char* englisch;  // UTF-8, null: no English text
+    const char* deutsch;  // UTF-8, never null
+    const char* spanisch; // UTF-8, null: one of the two fallback texts
+    const char* englisch; // UTF-8, null: no English text
 };
 
 extern const Meldungseintrag kMeldungen[];

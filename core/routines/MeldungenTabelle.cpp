@@ -265,8 +265,12 @@ const Meldungseintrag kMeldungen[] = {
     {1118, "ACHTUNG - Auftragssummen wurden neu berechnet", nullptr, nullptr},
     {1119, "Möchten Sie den markierten Auftrag wirklich stornieren", nullptr, nullptr},
     {1120, "ACHTUNG - ein Artikel ist nicht mehr vorhanden - die Stornierung des Auftrags ist nicht mehr möglich", nullptr, nullptr},
-    {1121, "ACHTUNG - der Auftrag hat keine Auftragspositionen mehr?""?", nullptr, nullptr},
-    {1122, "ACHTUNG - der zugehörige Warenausgangsdatensatz ist nicht mehr vorhanden?""?", nullptr, nullptr},
+    {1121, "ACHTUNG - der Auftrag hat keine Auftragspositionen mehr?"
+           "?",
+     nullptr, nullptr},
+    {1122, "ACHTUNG - der zugehörige Warenausgangsdatensatz ist nicht mehr vorhanden?"
+           "?",
+     nullptr, nullptr},
     {1123, "ACHTUNG - Fehler in der Routine \"Auftrag_AuftragsPositionStornieren\"", nullptr, nullptr},
     {1124, "ACHTUNG - ein Offener Posten konnte für diesen Auftrag nicht angelegt werden", nullptr, nullptr},
     {1125, "Ein Offener Posten wurde für diesen Auftrag angelegt", nullptr, nullptr},

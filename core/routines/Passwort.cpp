@@ -7,8 +7,8 @@
 namespace {
 
 const QLatin1String Kennung("$S$");
-constexpr int SaltBytes = 6;   // 8 characters in base64
-constexpr int HashBytes = 13;  // 18 characters in base64
+constexpr int SaltBytes = 6;  // 8 characters in base64
+constexpr int HashBytes = 13; // 18 characters in base64
 constexpr int SaltZeichen = 8;
 constexpr int HashZeichen = 18;
 // Iterations make guessing a password from a copied table expensive.

@@ -62,7 +62,9 @@ void UMeldungAbschalten(const QString& name) {
         UPostenOderAbbrechen(*ds);
     } catch (...) {
         // Errors are ignored; the row must not stay half edited.
-        try { ds->cancel(); } catch (...) {}
+        try {
+            ds->cancel();
+        } catch (...) {}
     }
 }
 

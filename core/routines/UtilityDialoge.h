@@ -19,7 +19,7 @@ class Dataset;
 namespace Widgets {
 class TDBGrid;
 class TImage;
-}
+} // namespace Widgets
 
 // Sort marks at the start of a column title.
 inline constexpr char SortMarkeAbsteigend[] = "▼ ";

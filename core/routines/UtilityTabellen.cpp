@@ -12,13 +12,13 @@ namespace {
 // schema descriptions (schema/*.schema) define the same tables, and a test
 // keeps the two alike; the settings tables are left out on purpose.
 const char* const StockTabellen[] = {
-    "Stammdaten",     "Lager",      "Lieferanten", "ZugLiefer",      "Lagerorte",
-    "Eingang",        "Ausgang",    "Umbuch",      "Quikbuch",       "Seriennummern",
-    "Seriennummern_alt", "Bilder",  "Dokumente",   "Stckliste",      "Inventur",
-    "ARTIKELGRUPPEN", "ARTIKELMENGENEINHEITEN",    "LAGERORTTYP",    "WE_BEMERKUNGEN",
+    "Stammdaten", "Lager", "Lieferanten", "ZugLiefer", "Lagerorte",
+    "Eingang", "Ausgang", "Umbuch", "Quikbuch", "Seriennummern",
+    "Seriennummern_alt", "Bilder", "Dokumente", "Stckliste", "Inventur",
+    "ARTIKELGRUPPEN", "ARTIKELMENGENEINHEITEN", "LAGERORTTYP", "WE_BEMERKUNGEN",
     "WA_BEMERKUNGEN", "WU_BEMERKUNGEN"};
 
-const char* const PrivateTabellen[] = {"Suchbegriffe",       "Feldpositionen",     "WB_IMPORTPRV",
+const char* const PrivateTabellen[] = {"Suchbegriffe", "Feldpositionen", "WB_IMPORTPRV",
                                        "WB_WARENAUSGANGPRV", "WB_WARENEINGANGPRV", "Bestell"};
 
 // The texts of the supplier pool, its only caller.
@@ -111,11 +111,26 @@ void UDatenmengeGrundstellung(Db::Table* table) {
     Regeln::ohneFehler([&] { table->setIndexFieldNames(QString()); });
 }
 
-bool UZQueryVar1Grundstellung() { UDatenmengeGrundstellung(DataModuleMain->ZQueryVar1); return true; }
-bool UZQueryVar2Grundstellung() { UDatenmengeGrundstellung(DataModuleMain->ZQueryVar2); return true; }
-bool UZQueryVar3Grundstellung() { UDatenmengeGrundstellung(DataModuleMain->ZQueryVar3); return true; }
-bool UZQueryVar4Grundstellung() { UDatenmengeGrundstellung(DataModuleMain->ZQueryVar4); return true; }
-bool UZTblVar1Grundstellung() { UDatenmengeGrundstellung(DataModuleMain->ZTblVar1); return true; }
+bool UZQueryVar1Grundstellung() {
+    UDatenmengeGrundstellung(DataModuleMain->ZQueryVar1);
+    return true;
+}
+bool UZQueryVar2Grundstellung() {
+    UDatenmengeGrundstellung(DataModuleMain->ZQueryVar2);
+    return true;
+}
+bool UZQueryVar3Grundstellung() {
+    UDatenmengeGrundstellung(DataModuleMain->ZQueryVar3);
+    return true;
+}
+bool UZQueryVar4Grundstellung() {
+    UDatenmengeGrundstellung(DataModuleMain->ZQueryVar4);
+    return true;
+}
+bool UZTblVar1Grundstellung() {
+    UDatenmengeGrundstellung(DataModuleMain->ZTblVar1);
+    return true;
+}
 
 bool UDatensatzLoeschen(const QString& tabelle, const QString& feld1, const QString& typ1, const QString& feld2,
                         const QString& typ2, const QString& feld3, const QString& typ3, const QString& wert1,

@@ -54,8 +54,8 @@ bool UPlatzhalterEnthalten(const QString& suchbegriff) {
 
 int UMonatsnummer(const QString& monatsname) {
     static const QStringList namen = {
-        QStringLiteral("Januar"),    QStringLiteral("Februar"), QStringLiteral("März"),     QStringLiteral("April"),
-        QStringLiteral("Mai"),       QStringLiteral("Juni"),    QStringLiteral("Juli"),     QStringLiteral("August"),
+        QStringLiteral("Januar"), QStringLiteral("Februar"), QStringLiteral("März"), QStringLiteral("April"),
+        QStringLiteral("Mai"), QStringLiteral("Juni"), QStringLiteral("Juli"), QStringLiteral("August"),
         QStringLiteral("September"), QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
     return int(namen.indexOf(monatsname)) + 1;
 }

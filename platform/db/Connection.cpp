@@ -194,7 +194,10 @@ void Connection::setUpMySqlSession() {
 void Connection::disconnect() {
     if (!m_db.isValid()) return;
     try {
-        if (m_level > 0) { m_level = 1; rollback(); }
+        if (m_level > 0) {
+            m_level = 1;
+            rollback();
+        }
     } catch (...) {
     }
     for (Dataset* ds : m_datasets) ds->close();
@@ -237,7 +240,10 @@ void Connection::endTransaction() {
 
 void Connection::commit() {
     if (m_level == 0) throw DatabaseError(QStringLiteral("Keine Transaktion aktiv"));
-    if (m_level > 1) { --m_level; return; }
+    if (m_level > 1) {
+        --m_level;
+        return;
+    }
     if (m_lost) {
         m_db.rollback();
         endTransaction();
@@ -257,7 +263,10 @@ void Connection::commit() {
 
 void Connection::rollback() {
     if (m_level == 0) throw DatabaseError(QStringLiteral("Keine Transaktion aktiv"));
-    if (m_level > 1) { --m_level; return; }
+    if (m_level > 1) {
+        --m_level;
+        return;
+    }
     if (!m_lost) finishTransactionCursors();
     endTransaction();
     const bool ok = m_db.rollback();

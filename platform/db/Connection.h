@@ -35,8 +35,8 @@ public:
     // Takes protocol, host, port, database, user and password of another connection.
     void copySettings(const Connection& other);
 
-    void connect();     // throws DatabaseError
-    void disconnect();  // never throws
+    void connect();    // throws DatabaseError
+    void disconnect(); // never throws
     bool connected() const;
 
     bool isFirebird() const;

@@ -85,12 +85,18 @@ void Dataset::setState(State s) {
 }
 
 void Dataset::notifyRecord() {
-    if (m_disableCount > 0) { m_pendingRecordNotify = true; return; }
+    if (m_disableCount > 0) {
+        m_pendingRecordNotify = true;
+        return;
+    }
     emit recordChanged();
 }
 
 void Dataset::notifyField(Field* f) {
-    if (m_disableCount > 0) { m_pendingRecordNotify = true; return; }
+    if (m_disableCount > 0) {
+        m_pendingRecordNotify = true;
+        return;
+    }
     emit fieldChanged(f);
 }
 
@@ -174,8 +180,10 @@ void Dataset::requery() {
     doClose();
     resetBuffer();
     doOpen();
-    if (!m_sortKeys.isEmpty()) { fetchAll(); rebuildView(-1); }
-    else doFetch(fetchRowsPortion());
+    if (!m_sortKeys.isEmpty()) {
+        fetchAll();
+        rebuildView(-1);
+    } else doFetch(fetchRowsPortion());
     if (m_master && !linkInQuery()) rebuildView(-1);
     resetCursor();
     emit rowsReset();
@@ -198,17 +206,24 @@ bool Dataset::refresh() {
     doClose();
     resetBuffer();
     doOpen();
-    if (!m_sortKeys.isEmpty()) { fetchAll(); rebuildView(-1); }
-    else doFetch(fetchRowsPortion());
+    if (!m_sortKeys.isEmpty()) {
+        fetchAll();
+        rebuildView(-1);
+    } else doFetch(fetchRowsPortion());
     if (m_master && !linkInQuery()) rebuildView(-1);
     resetCursor();
     bool found = false;
     if (!keys.isEmpty() && oldPos >= 0) {
         QVector<int> cols;
-        for (const QString& k : keys) if (Field* f = findField(k)) cols << f->column();
+        for (const QString& k : keys)
+            if (Field* f = findField(k)) cols << f->column();
         if (cols.size() == keys.size()) {
             for (int pos = 0; ensureFetched(pos); ++pos) {
-                if (rowMatches(m_view[pos], cols, keyValues, LocateNone)) { m_cur = pos; found = true; break; }
+                if (rowMatches(m_view[pos], cols, keyValues, LocateNone)) {
+                    m_cur = pos;
+                    found = true;
+                    break;
+                }
             }
         }
     }
@@ -216,7 +231,10 @@ bool Dataset::refresh() {
         ensureFetched(oldPos);
         if (!m_view.isEmpty()) m_cur = qMin(oldPos, int(m_view.size()) - 1);
     }
-    if (m_cur >= 0) { m_bof = m_cur == 0; m_eof = false; }
+    if (m_cur >= 0) {
+        m_bof = m_cur == 0;
+        m_eof = false;
+    }
     emit rowsReset();
     notifyRecord();
     fire(AfterRefresh);
@@ -255,7 +273,8 @@ void Dataset::dropCurrentRow() {
 
 QVector<QVector<QVariant>> Dataset::bufferedRows() const {
     QVector<QVector<QVariant>> out;
-    for (int i = 0; i < rowCount(); ++i) if (!m_deleted[size_t(i)]) out << m_store.row(i);
+    for (int i = 0; i < rowCount(); ++i)
+        if (!m_deleted[size_t(i)]) out << m_store.row(i);
     return out;
 }
 
@@ -642,7 +661,8 @@ bool Dataset::locate(const QStringList& fields, const QVariantList& values, Loca
         cols << f.column();
         const QVariant v = values.value(i);
         wanted << (v.isNull() || f.dataType() == FieldType::String || f.dataType() == FieldType::Memo
-                       ? v : f.convert(v));
+                       ? v
+                       : f.convert(v));
     }
     if (cols.size() == 1 && options == LocateNone && !doHasMore() &&
         wanted[0].typeId() == QMetaType::QString && fieldByName(fields[0]).dataType() == FieldType::String) {
@@ -863,19 +883,21 @@ bool Dataset::postAsUnit() {
     bool firstRun = true;
     bool checkingRequired = false;
     try {
-        inTransaktion(*m_unitConnection, [&] {
-            // A run after an update conflict starts from the row as the user left it.
-            if (!firstRun) {
-                m_editBuf = userBuffer;
-                m_changed = userChanged;
-            }
-            firstRun = false;
-            fireInUnit(BeforePost);
-            checkingRequired = true;
-            checkRequired();
-            checkingRequired = false;
-            writeEditBuffer(inserting, row);
-        }, UnitAttempts);
+        inTransaktion(
+            *m_unitConnection, [&] {
+                // A run after an update conflict starts from the row as the user left it.
+                if (!firstRun) {
+                    m_editBuf = userBuffer;
+                    m_changed = userChanged;
+                }
+                firstRun = false;
+                fireInUnit(BeforePost);
+                checkingRequired = true;
+                checkRequired();
+                checkingRequired = false;
+                writeEditBuffer(inserting, row);
+            },
+            UnitAttempts);
     } catch (const Refusal& r) {
         r.runThen();
         return false;
@@ -892,11 +914,13 @@ bool Dataset::postAsUnit() {
 
 bool Dataset::deleteAsUnit() {
     try {
-        inTransaktion(*m_unitConnection, [&] {
-            fireInUnit(BeforeDelete);
-            fireInUnit(BeforeScroll);
-            doDelete(m_store.row(m_view[m_cur]));
-        }, UnitAttempts);
+        inTransaktion(
+            *m_unitConnection, [&] {
+                fireInUnit(BeforeDelete);
+                fireInUnit(BeforeScroll);
+                doDelete(m_store.row(m_view[m_cur]));
+            },
+            UnitAttempts);
     } catch (const Refusal& r) {
         r.runThen();
         return false;

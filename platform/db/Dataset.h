@@ -52,12 +52,18 @@ private:
 
 [[noreturn]] inline void refuseOperation(std::function<void()> then) { throw Refusal(std::move(then)); }
 
-enum class State { Inactive, Browse, Edit, Insert };
+enum class State { Inactive,
+                   Browse,
+                   Edit,
+                   Insert };
 
-enum LocateOption { LocateNone = 0, CaseInsensitive = 1, PartialKey = 2 };
+enum LocateOption { LocateNone = 0,
+                    CaseInsensitive = 1,
+                    PartialKey = 2 };
 using LocateOptions = int;
 
-enum class PostErrorAction { Fail, Abort };
+enum class PostErrorAction { Fail,
+                             Abort };
 
 using Bookmark = qint64; // -1: no bookmark
 
@@ -90,7 +96,7 @@ public:
     void setReadOnly(bool r) { m_readOnly = r; }
 
     // --- open / close -----------------------------------------------------
-    bool open();   // false when BeforeOpen refused
+    bool open(); // false when BeforeOpen refused
     void close();
     bool active() const { return m_state != State::Inactive; }
     void setActive(bool a) { a ? (void)open() : close(); }
@@ -181,7 +187,7 @@ public:
     void fetchMore();
     QVariant valueAt(int position, int column) const;
     int currentPosition() const { return m_cur; } // 0-based view position, -1 when empty
-    bool moveTo(int position); // cursor to a view position, with scroll events
+    bool moveTo(int position);                    // cursor to a view position, with scroll events
 
     // --- events -------------------------------------------------------------
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
@@ -202,18 +208,18 @@ public:
     virtual void connectionGone() {}
 
 signals:
-    void recordChanged();          // the current record is another one, or was re-read
+    void recordChanged(); // the current record is another one, or was re-read
     void fieldChanged(Db::Field* field);
     void stateChanged();
-    void rowsReset();              // the buffered rows changed as a whole
+    void rowsReset(); // the buffered rows changed as a whole
     void rowsAppended(int from, int count);
-    void layoutChanged();          // field order, visibility, labels or widths
+    void layoutChanged(); // field order, visibility, labels or widths
 
 protected:
     // Implemented by the SQL datasets and the in-memory dataset.
-    virtual void doOpen() = 0;                 // prepare the result; fields from the columns
+    virtual void doOpen() = 0; // prepare the result; fields from the columns
     virtual void doClose() {}
-    virtual bool doFetch(int maxRows) = 0;     // append up to maxRows; false when the end is reached
+    virtual bool doFetch(int maxRows) = 0; // append up to maxRows; false when the end is reached
     virtual bool doHasMore() const { return false; }
     virtual void doInsert(const QVector<QVariant>& values, const QVector<bool>& assigned) = 0;
     virtual void doUpdate(const QVector<QVariant>& original, const QVector<QVariant>& values,
@@ -290,7 +296,7 @@ private:
     // reset, and its bookmark is m_firstId + index (never reused).
     RowStore m_store;
     std::vector<bool> m_deleted;
-    QVector<int> m_view;      // positions → row indexes (sorted, filtered)
+    QVector<int> m_view; // positions → row indexes (sorted, filtered)
     qint64 m_firstId = 1;
     int m_cur = -1;
     bool m_eof = true;
@@ -301,7 +307,7 @@ private:
     Connection* m_unitConnection = nullptr;
     QVector<bool> m_changed;
     bool m_modified = false;
-    int m_insertRow = -1;     // row index of the row being inserted
+    int m_insertRow = -1; // row index of the row being inserted
 
     bool m_readOnly = false;
     int m_disableCount = 0;

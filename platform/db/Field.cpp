@@ -13,13 +13,24 @@ QString dateTimeToStr(const QDateTime& dt) { return German::dateTime(dt); }
 
 } // namespace
 
-
 Field::Field(Dataset* ds, int column, const FieldDef& def) : m_ds(ds), m_column(column), m_def(def) {}
 
-void Field::setDisplayLabel(const QString& l) { m_def.label = l; emit m_ds->layoutChanged(); }
-void Field::setDisplayWidth(int w) { m_def.displayWidth = w; emit m_ds->layoutChanged(); }
-void Field::setDisplayFormat(const QString& f) { m_def.displayFormat = f; emit m_ds->layoutChanged(); }
-void Field::setVisible(bool v) { m_def.visible = v; emit m_ds->layoutChanged(); }
+void Field::setDisplayLabel(const QString& l) {
+    m_def.label = l;
+    emit m_ds->layoutChanged();
+}
+void Field::setDisplayWidth(int w) {
+    m_def.displayWidth = w;
+    emit m_ds->layoutChanged();
+}
+void Field::setDisplayFormat(const QString& f) {
+    m_def.displayFormat = f;
+    emit m_ds->layoutChanged();
+}
+void Field::setVisible(bool v) {
+    m_def.visible = v;
+    emit m_ds->layoutChanged();
+}
 
 int Field::index() const {
     for (int i = 0; i < m_ds->fieldCount(); ++i)

@@ -11,7 +11,18 @@ namespace Db {
 
 class Dataset;
 
-enum class FieldType { Unknown, String, SmallInt, Integer, LargeInt, Float, Boolean, Date, Time, DateTime, Memo, Blob };
+enum class FieldType { Unknown,
+                       String,
+                       SmallInt,
+                       Integer,
+                       LargeInt,
+                       Float,
+                       Boolean,
+                       Date,
+                       Time,
+                       DateTime,
+                       Memo,
+                       Blob };
 
 // One persistent field declaration. Only the name is required; zero/empty
 // values mean "as the database says".

@@ -59,7 +59,8 @@ QMetaType metaTypeOf(const XSQLVAR& v, QSql::NumericalPrecisionPolicy policy) {
 // many characters as the column holds.
 QString fixedText(const char* data, int bytes, int charset) {
     QString s = QString::fromUtf8(data, bytes);
-    const int perChar = charset == kCharsetUtf8 ? 4 : charset == kCharsetFss ? 3 : 1;
+    const int perChar = charset == kCharsetUtf8 ? 4 : charset == kCharsetFss ? 3
+                                                                             : 1;
     const int chars = bytes / perChar;
     if (perChar > 1 && s.size() > chars) s.truncate(chars);
     return s;

@@ -60,7 +60,7 @@ private:
     isc_stmt_handle m_stmt = 0;
     Fb::Sqlda m_in;
     Fb::Sqlda m_out;
-    std::vector<ISC_SHORT> m_describedType;   // parameter types as the server described them
+    std::vector<ISC_SHORT> m_describedType; // parameter types as the server described them
     std::vector<ISC_SHORT> m_describedLength;
     std::vector<ISC_SHORT> m_describedScale;
     std::vector<ISC_SHORT> m_describedSubType;
@@ -70,10 +70,10 @@ private:
     std::vector<ISC_SHORT> m_outNull;
     QSqlRecord m_record;
     int m_type = 0;
-    isc_tr_handle m_own = 0;       // the short transaction of a statement outside one
-    isc_tr_handle m_cursorTr = 0;  // the transaction an open cursor lives in
+    isc_tr_handle m_own = 0;      // the short transaction of a statement outside one
+    isc_tr_handle m_cursorTr = 0; // the transaction an open cursor lives in
     bool m_cursorOpen = false;
-    bool m_singleton = false;      // one row of output from an executed statement
+    bool m_singleton = false; // one row of output from an executed statement
     bool m_singletonRead = false;
     int m_rowsAffected = -1;
 };

@@ -295,7 +295,10 @@ QString SqlDataset::keyCondition(const QStringList& key, const QVector<QVariant>
     for (const QString& k : key) {
         const QVariant& v = original[findField(k)->column()];
         if (v.isNull()) parts << k + QStringLiteral(" IS NULL");
-        else { parts << k + QStringLiteral(" = ?"); binds << v; }
+        else {
+            parts << k + QStringLiteral(" = ?");
+            binds << v;
+        }
     }
     return parts.join(QStringLiteral(" AND "));
 }

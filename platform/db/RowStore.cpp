@@ -57,7 +57,10 @@ public:
     void set(int row, const QVariant& v) {
         if (!v.metaType().isValid()) return setNull(row, false);
         if (m_kind == Kind::Empty) choose(v.metaType());
-        if (m_kind == Kind::Variant) { m_variants[size_t(row)] = v; return; }
+        if (m_kind == Kind::Variant) {
+            m_variants[size_t(row)] = v;
+            return;
+        }
         if (v.metaType() != m_type) {
             toVariants();
             m_variants[size_t(row)] = v;
@@ -104,7 +107,11 @@ public:
     }
 
 private:
-    enum class Kind { Empty, Fixed, DateTime, Text, Variant };
+    enum class Kind { Empty,
+                      Fixed,
+                      DateTime,
+                      Text,
+                      Variant };
     struct TextRef {
         quint32 chunk = 0;
         quint32 offset = 0;

@@ -21,7 +21,10 @@ void scan(const QString& s, Visit visit) {
             ++i;
             while (i < n) {
                 if (s[i] == q) {
-                    if (i + 1 < n && s[i + 1] == q) { i += 2; continue; }
+                    if (i + 1 < n && s[i + 1] == q) {
+                        i += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++i;
@@ -38,8 +41,14 @@ void scan(const QString& s, Visit visit) {
             ++i;
             continue;
         }
-        if (c == u'(') { ++depth; continue; }
-        if (c == u')') { --depth; continue; }
+        if (c == u'(') {
+            ++depth;
+            continue;
+        }
+        if (c == u')') {
+            --depth;
+            continue;
+        }
         if (!visit(i, depth)) return;
     }
 }
@@ -58,7 +67,10 @@ int findTopLevel(const QString& s, const QStringList& words, int from = 0) {
     scan(s, [&](int i, int depth) {
         if (i < from || depth != 0) return true;
         for (const QString& w : words) {
-            if (keywordAt(s, i, w)) { found = i; return false; }
+            if (keywordAt(s, i, w)) {
+                found = i;
+                return false;
+            }
         }
         return true;
     });

@@ -10,8 +10,8 @@
 namespace Db::SqlText {
 
 struct Positional {
-    QString sql;          // the text with every ":Name" replaced by "?"
-    QStringList names;    // parameter names in order of appearance (repeats kept)
+    QString sql;       // the text with every ":Name" replaced by "?"
+    QStringList names; // parameter names in order of appearance (repeats kept)
 };
 
 // Replaces named parameters ":Name" by positional markers.

@@ -119,8 +119,7 @@ bool writeFile(const QString& path, const QByteArray& content, QFileDevice::Perm
                CreatedItems& created, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
-        || !file.setPermissions(permissions) || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.setPermissions(permissions) || !file.commit())
         return fail(error, QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, file.errorString()));
     created.file(path);
     return true;
@@ -224,8 +223,7 @@ bool createLocalInstallation(const QString& folder, const InstallationSources& s
 
     QString stockScript, privateScript;
     const QDir schema(sources.schemaDir);
-    if (!readText(schema.filePath(QStringLiteral("stock.sql")), &stockScript, error)
-        || !readText(schema.filePath(QStringLiteral("private.sql")), &privateScript, error))
+    if (!readText(schema.filePath(QStringLiteral("stock.sql")), &stockScript, error) || !readText(schema.filePath(QStringLiteral("private.sql")), &privateScript, error))
         return false;
 
     CreatedItems created;
@@ -235,11 +233,10 @@ bool createLocalInstallation(const QString& folder, const InstallationSources& s
     if (!createLocalDatabase(privatePath, privateScript, error))
         return false;
     created.file(privatePath);
-    if (!copyProgramFiles(folder, sources.reportsDir, created, error)
-        || !writeFile(QDir(folder).filePath(QLatin1String(kStartupFileName)),
-                      startupFileContent({QStringLiteral("LOKAL/U")}),
-                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
-                      created, error))
+    if (!copyProgramFiles(folder, sources.reportsDir, created, error) || !writeFile(QDir(folder).filePath(QLatin1String(kStartupFileName)),
+                                                                                    startupFileContent({QStringLiteral("LOKAL/U")}),
+                                                                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+                                                                                    created, error))
         return false;
     created.keep();
     return true;
@@ -252,16 +249,14 @@ bool createMySqlInstallation(const QString& folder, const QString& commonFolder,
         return false;
     QString stockScript, privateScript;
     const QDir schema(sources.schemaDir);
-    if (!readText(schema.filePath(QStringLiteral("mariadb/stock.sql")), &stockScript, error)
-        || !readText(schema.filePath(QStringLiteral("private.sql")), &privateScript, error))
+    if (!readText(schema.filePath(QStringLiteral("mariadb/stock.sql")), &stockScript, error) || !readText(schema.filePath(QStringLiteral("private.sql")), &privateScript, error))
         return false;
 
     const QString privateFolder =
         QDir(commonFolder).filePath(QStringLiteral("Morvel/") + QLatin1String(kDatabaseFolder));
     const QString privatePath = QDir(privateFolder).filePath(QLatin1String(kPrivateDatabaseFile));
     CreatedItems created;
-    if (!created.makeFolder(folder, error) || !created.makeFolder(privateFolder, error)
-        || !createMariaDbDatabase(server, QLatin1String(kMariaDbStockDatabase), stockScript, error))
+    if (!created.makeFolder(folder, error) || !created.makeFolder(privateFolder, error) || !createMariaDbDatabase(server, QLatin1String(kMariaDbStockDatabase), stockScript, error))
         return false;
     created.mariaDbDatabase(server, QLatin1String(kMariaDbStockDatabase));
     if (!QFileInfo::exists(privatePath)) {
@@ -272,9 +267,8 @@ bool createMySqlInstallation(const QString& folder, const QString& commonFolder,
 
     const QStringList lines{QStringLiteral("MYSQL"), server.host, server.user, server.password,
                             QString::number(server.port)};
-    if (!copyProgramFiles(folder, sources.reportsDir, created, error)
-        || !writeFile(QDir(folder).filePath(QLatin1String(kStartupFileName)), startupFileContent(lines),
-                      QFileDevice::ReadOwner | QFileDevice::WriteOwner, created, error))
+    if (!copyProgramFiles(folder, sources.reportsDir, created, error) || !writeFile(QDir(folder).filePath(QLatin1String(kStartupFileName)), startupFileContent(lines),
+                                                                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner, created, error))
         return false;
     created.keep();
     return true;

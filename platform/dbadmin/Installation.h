@@ -18,8 +18,8 @@ inline constexpr char kHelpFileName[] = "Hilfe.rtf";
 
 // Where the installation's files come from.
 struct InstallationSources {
-    QString schemaDir;   // stock.sql, private.sql and mariadb/stock.sql
-    QString reportsDir;  // every file in it is copied; may be missing
+    QString schemaDir;  // stock.sql, private.sql and mariadb/stock.sql
+    QString reportsDir; // every file in it is copied; may be missing
 };
 
 // The start-up file's bytes: exactly five lines, each ended by CRLF.

@@ -27,7 +27,7 @@ QString uniqueConnectionName()
 
 // Runs work on a connection to the server (database may be empty) and
 // removes the connection afterwards.
-template<typename Work>
+template <typename Work>
 bool withConnection(const MariaDbServer& server, const QString& database, QString* error, Work work)
 {
     const QString name = uniqueConnectionName();
@@ -43,7 +43,9 @@ bool withConnection(const MariaDbServer& server, const QString& database, QStrin
         if (!db.open()) {
             if (error)
                 *error = QStringLiteral("Keine Verbindung zum MariaDB-Server %1:%2: %3")
-                             .arg(server.host).arg(server.port).arg(db.lastError().text());
+                             .arg(server.host)
+                             .arg(server.port)
+                             .arg(db.lastError().text());
         } else {
             ok = work(db);
             db.close();
@@ -98,8 +100,7 @@ bool createMariaDbDatabase(const MariaDbServer& server, const QString& databaseN
                 *error = QStringLiteral("Die Datenbank %1 ist auf dem Server schon vorhanden").arg(databaseName);
             return false;
         }
-        return execute(db, QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
-                               .arg(databaseName), error);
+        return execute(db, QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(databaseName), error);
     });
     if (!created)
         return false;

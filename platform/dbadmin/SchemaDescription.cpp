@@ -6,8 +6,8 @@
 namespace DbAdmin {
 namespace {
 
-const QStringList kTypes = {QStringLiteral("text"),     QStringLiteral("float"), QStringLiteral("integer"),
-                            QStringLiteral("smallint"), QStringLiteral("date"),  QStringLiteral("datetime"),
+const QStringList kTypes = {QStringLiteral("text"), QStringLiteral("float"), QStringLiteral("integer"),
+                            QStringLiteral("smallint"), QStringLiteral("date"), QStringLiteral("datetime"),
                             QStringLiteral("memo")};
 
 bool isIdentifier(const QString& word)
@@ -58,7 +58,9 @@ bool SchemaDescription::parse(const QString& text, QString* error)
 
 bool SchemaDescription::parseLines(const QStringList& lines, QString* error)
 {
-    enum class Block { None, Table, Row } block = Block::None;
+    enum class Block { None,
+                       Table,
+                       Row } block = Block::None;
     QStringList names; // tables, to check indexes and rows against
     for (int n = 0; n < lines.size(); ++n) {
         const QString line = lines[n];
@@ -139,8 +141,7 @@ QString SchemaDescription::tableSql(const SchemaTable& t, SqlDialect dialect) co
 {
     QStringList parts;
     for (const SchemaColumn& c : t.columns)
-        parts << QStringLiteral("  %1 %2%3").arg(c.name, columnType(c, dialect),
-                                                c.required || t.key.contains(c.name) ? QStringLiteral(" NOT NULL") : QString());
+        parts << QStringLiteral("  %1 %2%3").arg(c.name, columnType(c, dialect), c.required || t.key.contains(c.name) ? QStringLiteral(" NOT NULL") : QString());
     if (!t.key.isEmpty()) {
         const QString key = t.key.join(QStringLiteral(", "));
         parts << (dialect == SqlDialect::Firebird

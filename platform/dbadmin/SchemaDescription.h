@@ -24,12 +24,13 @@
 
 namespace DbAdmin {
 
-enum class SqlDialect { Firebird, MariaDb };
+enum class SqlDialect { Firebird,
+                        MariaDb };
 
 struct SchemaColumn {
     QString name;
-    QString type; // text, float, integer, smallint, date, datetime, memo
-    int size = 0; // of a text
+    QString type;          // text, float, integer, smallint, date, datetime, memo
+    int size = 0;          // of a text
     bool required = false; // NOT NULL outside the key
 };
 
@@ -39,8 +40,7 @@ struct SchemaTable {
     QStringList key; // primary key columns, empty for none
 };
 
-class SchemaDescription
-{
+class SchemaDescription {
 public:
     // Reads the description; false with *error naming the line when it is
     // not well formed. A description that was not read is empty.
@@ -60,12 +60,15 @@ private:
         QString table;
         QStringList columns, values;
     };
-    enum class Kind { Line, Table, Index, Row };
+    enum class Kind { Line,
+                      Table,
+                      Index,
+                      Row };
     struct Item {
         Kind kind;
-        int position;      // in m_tables, m_indexes or m_rows
-        QString text;      // of a line
-        int dialects = 3;  // of a line: bit 0 Firebird, bit 1 MariaDB
+        int position;     // in m_tables, m_indexes or m_rows
+        QString text;     // of a line
+        int dialects = 3; // of a line: bit 0 Firebird, bit 1 MariaDB
     };
 
     bool parseLines(const QStringList& lines, QString* error);

@@ -16,8 +16,8 @@
 namespace DbAdmin {
 
 struct SqlStatement {
-    QString text;   // without the terminator, comments kept, trimmed
-    int line = 0;   // 1-based line of the statement's first character
+    QString text; // without the terminator, comments kept, trimmed
+    int line = 0; // 1-based line of the statement's first character
 };
 
 // Splits a script into statements. Text after the last terminator that is

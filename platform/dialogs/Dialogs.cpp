@@ -42,12 +42,18 @@ struct ButtonMap {
     const char* caption; // for buttons Qt has no standard one for
 };
 const ButtonMap kButtons[] = {
-    {Yes, QMessageBox::Yes, nullptr},           {No, QMessageBox::No, nullptr},
-    {Ok, QMessageBox::Ok, nullptr},             {Cancel, QMessageBox::Cancel, nullptr},
-    {Abort, QMessageBox::Abort, nullptr},       {Retry, QMessageBox::Retry, nullptr},
-    {Ignore, QMessageBox::Ignore, nullptr},     {All, QMessageBox::NoButton, "&Alle"},
-    {NoToAll, QMessageBox::NoToAll, nullptr},   {YesToAll, QMessageBox::YesToAll, nullptr},
-    {Help, QMessageBox::Help, nullptr},         {Close, QMessageBox::Close, nullptr},
+    {Yes, QMessageBox::Yes, nullptr},
+    {No, QMessageBox::No, nullptr},
+    {Ok, QMessageBox::Ok, nullptr},
+    {Cancel, QMessageBox::Cancel, nullptr},
+    {Abort, QMessageBox::Abort, nullptr},
+    {Retry, QMessageBox::Retry, nullptr},
+    {Ignore, QMessageBox::Ignore, nullptr},
+    {All, QMessageBox::NoButton, "&Alle"},
+    {NoToAll, QMessageBox::NoToAll, nullptr},
+    {YesToAll, QMessageBox::YesToAll, nullptr},
+    {Help, QMessageBox::Help, nullptr},
+    {Close, QMessageBox::Close, nullptr},
 };
 
 // The negative answer of a box: what closing it without a choice means.

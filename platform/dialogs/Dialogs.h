@@ -22,13 +22,17 @@ class QWidget;
 namespace Dlg {
 
 enum class Kind {
-    Information, Warning, Error, Confirmation,
-    Custom,     // buttons given only by their captions (customButtons)
-    Input,      // input box: prompt in text, value in Shown::value
-    OpenFile, SaveFile,
+    Information,
+    Warning,
+    Error,
+    Confirmation,
+    Custom, // buttons given only by their captions (customButtons)
+    Input,  // input box: prompt in text, value in Shown::value
+    OpenFile,
+    SaveFile,
     Colour,
-    Wait,       // the non-modal wait window
-    Window,     // any other modal window run through execModal()
+    Wait,   // the non-modal wait window
+    Window, // any other modal window run through execModal()
 };
 
 // Buttons of a message box (combinable) and the answer a box returns.
@@ -72,10 +76,10 @@ struct Shown {
 
 // What the user did.
 struct Answer {
-    int button = NoButton;     // Button pressed; Kind::Custom: index of the caption, -1 none
-    bool ticked = false;       // state of the check box
-    QString text;              // input box: the text; file dialogs: the chosen path (empty: cancelled)
-    QColor colour;             // colour dialog: the choice (invalid: cancelled)
+    int button = NoButton; // Button pressed; Kind::Custom: index of the caption, -1 none
+    bool ticked = false;   // state of the check box
+    QString text;          // input box: the text; file dialogs: the chosen path (empty: cancelled)
+    QColor colour;         // colour dialog: the choice (invalid: cancelled)
 };
 
 class DialogService {
@@ -160,23 +164,46 @@ QMessageBox* buildMessageBox(const Shown& box, QWidget* parent);
 // window is built for real (it does not block) and recorded as Kind::Wait.
 class ScriptedDialogs : public DialogService {
 public:
-    ScriptedDialogs();  // installs itself
+    ScriptedDialogs();           // installs itself
     ~ScriptedDialogs() override; // restores the previous service
 
     // Queue the answers in the order the boxes will come. A box with only an
     // OK button needs none and takes none.
-    void answer(int button) { Answer a; a.button = button; m_answers.append({a, {}}); }
+    void answer(int button) {
+        Answer a;
+        a.button = button;
+        m_answers.append({a, {}});
+    }
     void answer(const Answer& a) { m_answers.append({a, {}}); }
-    void answerNotAgain(int button, bool ticked) { Answer a; a.button = button; a.ticked = ticked; answer(a); }
-    void answerText(const QString& text, int button = Ok) { Answer a; a.button = button; a.text = text; answer(a); }
+    void answerNotAgain(int button, bool ticked) {
+        Answer a;
+        a.button = button;
+        a.ticked = ticked;
+        answer(a);
+    }
+    void answerText(const QString& text, int button = Ok) {
+        Answer a;
+        a.button = button;
+        a.text = text;
+        answer(a);
+    }
     void answerFile(const QString& path) { answerText(path, path.isEmpty() ? Cancel : Ok); }
-    void answerColour(const QColor& c) { Answer a; a.button = c.isValid() ? Ok : Cancel; a.colour = c; answer(a); }
+    void answerColour(const QColor& c) {
+        Answer a;
+        a.button = c.isValid() ? Ok : Cancel;
+        a.colour = c;
+        answer(a);
+    }
     // For a modal window: `act` gets the window (to fill it in) and returns its result code.
     void answerWindow(std::function<int(QDialog&)> act) { m_answers.append({Answer{}, std::move(act)}); }
 
     const QVector<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
-    void clear() { m_shown.clear(); m_answers.clear(); m_unexpected.clear(); }
+    void clear() {
+        m_shown.clear();
+        m_answers.clear();
+        m_unexpected.clear();
+    }
     int pendingAnswers() const { return int(m_answers.size()); }
 
     // Called for a box without a queued answer. The default records a

@@ -58,12 +58,14 @@ QVector<TextLine> linesFrom(const QString& text, const QVector<TextLine>& before
 
 QString alignText(Qt::Alignment a)
 {
-    return a & Qt::AlignRight ? QStringLiteral("rechts") : a & Qt::AlignHCenter ? QStringLiteral("mittig") : QStringLiteral("links");
+    return a & Qt::AlignRight ? QStringLiteral("rechts") : a & Qt::AlignHCenter ? QStringLiteral("mittig")
+                                                                                : QStringLiteral("links");
 }
 
 Qt::Alignment alignFrom(const QString& s)
 {
-    return s == QLatin1String("rechts") ? Qt::AlignRight : s == QLatin1String("mittig") ? Qt::AlignHCenter : Qt::AlignLeft;
+    return s == QLatin1String("rechts") ? Qt::AlignRight : s == QLatin1String("mittig") ? Qt::AlignHCenter
+                                                                                        : Qt::AlignLeft;
 }
 
 QString cell(const QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); }
@@ -312,8 +314,7 @@ Project DesignerDialog::project() const
                 tables << Table{name, old ? old->parent : QString(), {}};
                 it = tables.end() - 1;
             }
-            Column c{cell(m_columns, r, 1), cell(m_columns, r, 2), cellNumber(m_columns, r, 3, 30),
-                     alignFrom(cell(m_columns, r, 4)), cell(m_columns, r, 5) == QLatin1String("ja"), {}};
+            Column c{cell(m_columns, r, 1), cell(m_columns, r, 2), cellNumber(m_columns, r, 3, 30), alignFrom(cell(m_columns, r, 4)), cell(m_columns, r, 5) == QLatin1String("ja"), {}};
             for (const Table& t : m_project.tables)
                 for (const Column& old : t.columns)
                     if (old.field == c.field) c.format = old.format;

@@ -17,13 +17,14 @@ class QImage;
 namespace Report {
 
 struct PageItem {
-    enum Kind { Text, Line };
+    enum Kind { Text,
+                Line };
     Kind kind = Text;
     QRectF rect; // mm; a line runs from topLeft to bottomRight
     QString text;
     double fontSize = 9;
     bool bold = false;
-    int align = 0; // Qt::Alignment
+    int align = 0;       // Qt::Alignment
     bool number = false; // never cut: shrinks to fit its rectangle instead of ending in "…"
 };
 
@@ -37,7 +38,11 @@ public:
 
     double widthMm() const { return m_width; }
     double heightMm() const { return m_height; }
-    void setPageSize(double w, double h) { m_width = w; m_height = h; }
+    void setPageSize(double w, double h)
+    {
+        m_width = w;
+        m_height = h;
+    }
 
     // While producing: the page being filled is the last one.
     Page& addPage();
@@ -45,8 +50,16 @@ public:
     int pagesProduced() const { return int(m_pages.size()); }
 
     // Producer: lays out more and returns false when the job is complete.
-    void setProducer(std::function<bool()> producer) { m_producer = std::move(producer); m_complete = !m_producer; }
-    void setComplete() { m_complete = true; m_producer = nullptr; }
+    void setProducer(std::function<bool()> producer)
+    {
+        m_producer = std::move(producer);
+        m_complete = !m_producer;
+    }
+    void setComplete()
+    {
+        m_complete = true;
+        m_producer = nullptr;
+    }
     bool complete() const { return m_complete; }
 
     // True when page `index` (0-based) exists, producing as far as needed.
@@ -56,7 +69,11 @@ public:
     const Page& page(int index) const { return m_pages[index]; }
 
     // Only pages first..last (1-based, inclusive) are printed or written.
-    void setPageRange(int first, int last) { m_first = first; m_last = last; }
+    void setPageRange(int first, int last)
+    {
+        m_first = first;
+        m_last = last;
+    }
     int firstPage() const { return m_first; }
     int lastPageToOutput() const { return m_last; }
 

@@ -139,7 +139,9 @@ QVector<int> rtfCellEdges(const ExportBlock& b, const ExportData& d)
     return edges;
 }
 
-enum class RtfRow { Titles, Data, Totals };
+enum class RtfRow { Titles,
+                    Data,
+                    Totals };
 
 QByteArray rtfDocument(const ExportData& d)
 {

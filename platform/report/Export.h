@@ -15,9 +15,9 @@ namespace Report {
 class Document;
 
 struct ExportCell {
-    QString text;    // as printed
-    QVariant number; // set when the value is a number (spreadsheet cells)
-    QVariant date;   // QDate or QDateTime when the value is a date (spreadsheet cells)
+    QString text;         // as printed
+    QVariant number;      // set when the value is a number (spreadsheet cells)
+    QVariant date;        // QDate or QDateTime when the value is a date (spreadsheet cells)
     bool numeric = false; // a number, typed or as German text: right-aligned, never cut
 };
 
@@ -34,16 +34,16 @@ struct ExportData {
     QVector<TextLine> header; // header texts of the first page, placeholders filled
     QStringList footerLines;  // the totals as texts ("Bestand: 480,00")
     QVector<ExportBlock> blocks;
-    double fontSize = 9;      // pt, for lines without a size of their own
+    double fontSize = 9; // pt, for lines without a size of their own
     QSizeF pageMm{210, 297};
     QMarginsF marginsMm{15, 15, 15, 15};
 };
 
 struct ExportOptions {
-    QString worksheetName;        // "XLS.WorksheetName"
-    int txtIgnoreHeaderFooter = 2; // "TXT.IgnoreHeaderFooterLines": 0 all, 1 data only, 2 column titles once
+    QString worksheetName;                       // "XLS.WorksheetName"
+    int txtIgnoreHeaderFooter = 2;               // "TXT.IgnoreHeaderFooterLines": 0 all, 1 data only, 2 column titles once
     QString txtCharset = QStringLiteral("ANSI"); // "ANSI": Windows-1252 (or codePage), else UTF-8
-    int codePage = 1252;          // job option 70
+    int codePage = 1252;                         // job option 70
 };
 
 // The exporter names of the kit: "PDF", "XLS", "HTML", "MHTML", "RTF", "TXT", "XML".

@@ -458,7 +458,7 @@ int ListLabel::LlPrintWithBoxStart(int projectType, const QString& project, int 
     m_parent = parent;
     m_title = title.isEmpty() ? m_project.title : title;
     m_setup = PrintSetup();
-    m_setup.destination = (printOptions & OptionExport)     ? Destination::Export
+    m_setup.destination = (printOptions & OptionExport)    ? Destination::Export
                           : (printOptions & OptionPrinter) ? Destination::Printer
                                                            : Destination::Preview;
     m_doc = std::make_unique<Document>(m_project.pageWidth, m_project.pageHeight);

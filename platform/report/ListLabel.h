@@ -49,9 +49,13 @@ enum Result {
 };
 
 // Print options of LlPrintWithBoxStart and Print.
-enum PrintOption { OptionPrinter = 256, OptionPreview = 512, OptionExport = 2048 };
+enum PrintOption { OptionPrinter = 256,
+                   OptionPreview = 512,
+                   OptionExport = 2048 };
 // LlPrintGetOption / LlPrintSetOption indexes.
-enum PrintOptionIndex { OptionCopies = 0, OptionFirstPage = 1, OptionLastPage = 6 };
+enum PrintOptionIndex { OptionCopies = 0,
+                        OptionFirstPage = 1,
+                        OptionLastPage = 6 };
 constexpr int kCopiesHidden = -32768;
 // LlPrintGetOptionString / LlPrintSetOptionString index of the output.
 constexpr int kOptionStringExport = 2;
@@ -234,8 +238,11 @@ private:
 class DbListLabel : public ListLabel {
     Q_OBJECT
 public:
-    enum AutoDestinations { adPreview, adPrinter };
-    enum AutoProjectTypes { ptListProject, ptLabelProject, ptCardProject };
+    enum AutoDestinations { adPreview,
+                            adPrinter };
+    enum AutoProjectTypes { ptListProject,
+                            ptLabelProject,
+                            ptCardProject };
     enum AutoMasterModes { mmNone };
     enum AutoBoxTypes { btNormalMeter };
 

@@ -20,8 +20,12 @@ class QProgressDialog;
 
 namespace Report {
 
-enum class Destination { Preview, Printer, Export };
-enum class PrintResult { Printed, Cancelled, Failed };
+enum class Destination { Preview,
+                         Printer,
+                         Export };
+enum class PrintResult { Printed,
+                         Cancelled,
+                         Failed };
 
 // Called with the kit's error when printing from the preview failed.
 using PrintErrorHandler = std::function<void(const QString&)>;
@@ -41,7 +45,7 @@ struct PrintSetup {
 // What the designer is opened with. Names are what the caller declared;
 // values are the sample values of the moment.
 struct DesignRequest {
-    QString projectPath;  // may not exist yet
+    QString projectPath; // may not exist yet
     ProjectKind kind = ProjectKind::List;
     QString title;
     QStringList variables;

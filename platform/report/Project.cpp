@@ -206,7 +206,8 @@ bool Project::fromXml(const QByteArray& xml, QString* error)
     }
     const auto a = r.attributes();
     const auto k = a.value(QLatin1String("kind"));
-    kind = k == u"card" ? ProjectKind::Card : k == u"label" ? ProjectKind::Label : ProjectKind::List;
+    kind = k == u"card" ? ProjectKind::Card : k == u"label" ? ProjectKind::Label
+                                                            : ProjectKind::List;
     title = a.value(QLatin1String("title")).toString();
     fontSize = num(a, "fontsize", 9);
     while (r.readNextStartElement()) {

@@ -11,10 +11,15 @@
 
 namespace Report {
 
-enum class ProjectKind { List, Card, Label };
+enum class ProjectKind { List,
+                         Card,
+                         Label };
 
 // The kit's numeric project types, as callers pass them.
-enum ProjectType { ProjectLabel = 1, ProjectList = 2, ProjectCard = 3, ProjectFixedName = 0x8000 };
+enum ProjectType { ProjectLabel = 1,
+                   ProjectList = 2,
+                   ProjectCard = 3,
+                   ProjectFixedName = 0x8000 };
 ProjectKind kindOfType(int projectType);
 QString extensionOf(ProjectKind kind);
 
@@ -27,11 +32,11 @@ struct TextLine {
 
 struct Column {
     QString title;
-    QString field;      // a field name, or a text with placeholders
-    double width = 30;  // mm
+    QString field;     // a field name, or a text with placeholders
+    double width = 30; // mm
     Qt::Alignment align = Qt::AlignLeft;
     bool sum = false;
-    QString format;     // number format such as "0.00"; empty: the value as declared
+    QString format; // number format such as "0.00"; empty: the value as declared
 };
 
 // One table of a list project. Several tables print one after the other;
@@ -52,7 +57,7 @@ struct Item {
 };
 
 struct LabelGrid {
-    double width = 70, height = 37;  // one label, mm
+    double width = 70, height = 37; // one label, mm
     int columns = 3, rows = 8;
     double hGap = 0, vGap = 0;
 };

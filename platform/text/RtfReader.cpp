@@ -13,15 +13,17 @@
 
 namespace {
 
-enum class Ziel { Text, Farbtabelle, Ueberspringen };
+enum class Ziel { Text,
+                  Farbtabelle,
+                  Ueberspringen };
 
 struct Zustand {
     Ziel ziel = Ziel::Text;
     bool fett = false;
     bool kursiv = false;
     bool unterstrichen = false;
-    int halbpunkte = 24;  // RTF default size: 12 pt
-    int farbe = 0;        // index into the colour table, 0 = automatic
+    int halbpunkte = 24; // RTF default size: 12 pt
+    int farbe = 0;       // index into the colour table, 0 = automatic
     int ucUeberspringen = 1;
     Qt::Alignment ausrichtung = Qt::AlignLeft;
     // Paragraph spacing and indents in twips (1/20 pt).
@@ -48,18 +50,44 @@ struct Zustand {
 bool IstIgnorierteDestination(const QByteArray& wort)
 {
     static const QList<QByteArray> namen = {
-        "fonttbl", "stylesheet", "info", "pict", "object", "header", "headerl",
-        "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
-        "footnote", "listtable", "listoverridetable", "revtbl", "rsidtbl",
-        "fldinst", "filetbl", "xmlnstbl", "themedata", "colorschememapping",
-        "latentstyles", "datastore", "generator", "nonshppict", "shppict",
-        "annotation", "atnid", "atnauthor", "bkmkstart", "bkmkend",
+        "fonttbl",
+        "stylesheet",
+        "info",
+        "pict",
+        "object",
+        "header",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footer",
+        "footerl",
+        "footerr",
+        "footerf",
+        "footnote",
+        "listtable",
+        "listoverridetable",
+        "revtbl",
+        "rsidtbl",
+        "fldinst",
+        "filetbl",
+        "xmlnstbl",
+        "themedata",
+        "colorschememapping",
+        "latentstyles",
+        "datastore",
+        "generator",
+        "nonshppict",
+        "shppict",
+        "annotation",
+        "atnid",
+        "atnauthor",
+        "bkmkstart",
+        "bkmkend",
     };
     return namen.contains(wort);
 }
 
-class Parser
-{
+class Parser {
 public:
     Parser(const QByteArray& daten, QTextDocument& dokument)
         : m_daten(daten), m_cursor(&dokument)
@@ -91,9 +119,9 @@ private:
     QTextCursor m_cursor;
     Zustand m_zustand;
     QList<Zustand> m_stapel;
-    QList<QColor> m_farben;  // index 0 = automatic (invalid colour)
+    QList<QColor> m_farben; // index 0 = automatic (invalid colour)
     int m_rot = -1, m_gruen = -1, m_blau = -1;
-    int m_ueberspringen = 0;  // fallback characters still to skip after \uN
+    int m_ueberspringen = 0; // fallback characters still to skip after \uN
     QString m_puffer;
     QTextCharFormat m_pufferFormat;
 };
@@ -112,13 +140,13 @@ bool Parser::lesen(QString& fehler)
             m_stapel.append(m_zustand);
             m_ueberspringen = 0;
             ++m_pos;
-        } else if (c == '}') {  // never unmatched: the data starts with '{'
+        } else if (c == '}') { // never unmatched: the data starts with '{'
             textAusgeben();
             m_zustand = m_stapel.takeLast();
             m_ueberspringen = 0;
             ++m_pos;
             if (m_stapel.isEmpty())
-                break;  // whatever follows the document's group is no text
+                break; // whatever follows the document's group is no text
         } else if (c == '\\') {
             steuerwortLesen();
         } else {
@@ -139,7 +167,7 @@ bool Parser::lesen(QString& fehler)
 
 void Parser::steuerwortLesen()
 {
-    ++m_pos;  // the backslash
+    ++m_pos; // the backslash
     if (ende())
         return;
     const char c = zeichen();
@@ -161,18 +189,20 @@ void Parser::steuerwortLesen()
         ++m_pos;
     if (m_pos > zahlAnfang) {
         parameter = m_daten.mid(zahlAnfang, m_pos - zahlAnfang).toInt(&hatParameter);
-        if (!hatParameter)  // a lone '-' or an out-of-range number
+        if (!hatParameter) // a lone '-' or an out-of-range number
             parameter = 0;
     }
     if (!ende() && zeichen() == ' ')
-        ++m_pos;  // the delimiter belongs to the control word
+        ++m_pos; // the delimiter belongs to the control word
     steuerwort(wort, hatParameter, parameter);
 }
 
 void Parser::steuerzeichen(char c)
 {
     switch (c) {
-    case '\\': case '{': case '}':
+    case '\\':
+    case '{':
+    case '}':
         if (m_zustand.ziel == Ziel::Text)
             textZeichen(QLatin1Char(c));
         break;
@@ -188,10 +218,11 @@ void Parser::steuerzeichen(char c)
     case '_':
         textZeichen(QChar(0x2011));
         break;
-    case '\r': case '\n':  // a backslash before a line break is a paragraph
+    case '\r':
+    case '\n': // a backslash before a line break is a paragraph
         absatzEnde();
         break;
-    default:  // \- (optional hyphen) and unknown symbols show nothing
+    default: // \- (optional hyphen) and unknown symbols show nothing
         break;
     }
 }
@@ -208,7 +239,7 @@ void Parser::hexLesen()
 
 void Parser::steuerwort(const QByteArray& wort, bool hatParameter, int parameter)
 {
-    if (wort == "bin") {  // raw bytes follow; never text
+    if (wort == "bin") { // raw bytes follow; never text
         m_pos += qMax(0, parameter);
         return;
     }
@@ -238,16 +269,23 @@ void Parser::steuerwort(const QByteArray& wort, bool hatParameter, int parameter
         m_zustand.ucUeberspringen = qMax(0, parameter);
         return;
     }
-    if (m_ueberspringen > 0) {  // a control word stands for one fallback character
+    if (m_ueberspringen > 0) { // a control word stands for one fallback character
         --m_ueberspringen;
         return;
     }
     if (zeichenformatWort(wort, hatParameter, parameter) || absatzWort(wort, parameter))
         return;
     static const QList<std::pair<QByteArray, char16_t>> sonderzeichen = {
-        {"tab", u'\t'}, {"line", 0x2028}, {"emdash", 0x2014}, {"endash", 0x2013},
-        {"bullet", 0x2022}, {"lquote", 0x2018}, {"rquote", 0x2019},
-        {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
+        {"tab", u'\t'},
+        {"line", 0x2028},
+        {"emdash", 0x2014},
+        {"endash", 0x2013},
+        {"bullet", 0x2022},
+        {"lquote", 0x2018},
+        {"rquote", 0x2019},
+        {"ldblquote", 0x201C},
+        {"rdblquote", 0x201D},
+        {"emspace", 0x2003},
         {"enspace", 0x2002},
     };
     for (const auto& [name, z] : sonderzeichen) {

@@ -9,8 +9,7 @@ class QTextDocument;
 // italic, underline, font sizes, text colours, alignment, spacing and
 // indents. Fonts, styles, pictures, document info and every other
 // destination are skipped; 8-bit escapes are read as Windows-1252.
-class RtfReader
-{
+class RtfReader {
 public:
     // Replaces the content of `dokument` by the text of `rtf`. Returns false
     // (and sets fehler()) when the data is no RTF or its groups do not match;

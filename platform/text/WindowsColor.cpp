@@ -41,7 +41,7 @@ const std::optional<SystemColor> kSystemColors[] = {
     SystemColor{Active, QPalette::Midlight},          // 22 3D light
     SystemColor{Active, QPalette::ToolTipText},       // 23 info text
     SystemColor{Active, QPalette::ToolTipBase},       // 24 info background
-    std::nullopt,                                    // 25
+    std::nullopt,                                     // 25
     SystemColor{Active, QPalette::Link},              // 26 hot-tracked item
     SystemColor{Active, QPalette::Highlight},         // 27 active caption gradient
     SystemColor{Inactive, QPalette::Highlight},       // 28 inactive caption gradient

@@ -316,7 +316,10 @@ void TDBRadioGroup::load() {
     const QVariant v = m_link.value();
     int found = -1;
     for (int i = 0; i < m_items.size() && !v.isNull(); ++i)
-        if (valueOf(i) == v.toString()) { found = i; break; }
+        if (valueOf(i) == v.toString()) {
+            found = i;
+            break;
+        }
     show(found);
 }
 

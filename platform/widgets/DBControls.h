@@ -105,10 +105,19 @@ public:
     explicit TDBCheckBox(QWidget* parent = nullptr);
     FieldLink& link() override { return m_link; }
     QString valueChecked() const { return m_checkedValue; }
-    void setValueChecked(const QString& v) { m_checkedValue = v; load(); }
+    void setValueChecked(const QString& v) {
+        m_checkedValue = v;
+        load();
+    }
     QString valueUnchecked() const { return m_uncheckedValue; }
-    void setValueUnchecked(const QString& v) { m_uncheckedValue = v; load(); }
-    void setReadOnly(bool on) { m_readOnly = on; updateState(); }
+    void setValueUnchecked(const QString& v) {
+        m_uncheckedValue = v;
+        load();
+    }
+    void setReadOnly(bool on) {
+        m_readOnly = on;
+        updateState();
+    }
 
 signals:
     void changed();
@@ -130,7 +139,8 @@ private:
 class TDBComboBox : public QComboBox, public DataControl {
     Q_OBJECT
 public:
-    enum Style { DropDown, DropDownList };
+    enum Style { DropDown,
+                 DropDownList };
     explicit TDBComboBox(QWidget* parent = nullptr);
     FieldLink& link() override { return m_link; }
 
@@ -142,7 +152,10 @@ public:
     // The shown text; setting it writes the field as the user would.
     QString text() const { return currentText(); }
     void setText(const QString& t);
-    void setReadOnly(bool on) { m_readOnly = on; updateState(); }
+    void setReadOnly(bool on) {
+        m_readOnly = on;
+        updateState();
+    }
     void showPopup() override;
 
 signals:
@@ -176,13 +189,19 @@ public:
     QStringList items() const { return m_items; }
     void setItems(const QStringList& items);
     QStringList values() const { return m_values; }
-    void setValues(const QStringList& values) { m_values = values; load(); }
+    void setValues(const QStringList& values) {
+        m_values = values;
+        load();
+    }
     int columns() const { return m_columns; }
     void setColumns(int n);
     int itemIndex() const { return m_index; }
     void setItemIndex(int i); // writes the field as a click would
     QString value() const;
-    void setReadOnly(bool on) { m_readOnly = on; updateState(); }
+    void setReadOnly(bool on) {
+        m_readOnly = on;
+        updateState();
+    }
 
 signals:
     void changed();

@@ -24,14 +24,14 @@ class TDBGrid;
 
 // The cell being drawn, for the paint hook.
 struct CellInfo {
-    int row = -1;              // position in the dataset's rows
-    int column = -1;           // grid column
+    int row = -1;    // position in the dataset's rows
+    int column = -1; // grid column
     Db::Field* field = nullptr;
-    bool currentRow = false;   // the dataset's current record
-    bool selected = false;     // the grid's current cell (or its row with rowSelect)
-    bool focused = false;      // the grid has the keyboard focus
+    bool currentRow = false; // the dataset's current record
+    bool selected = false;   // the grid's current cell (or its row with rowSelect)
+    bool focused = false;    // the grid has the keyboard focus
     Db::DataSource* source = nullptr;
-    QString text;              // the text the cell shows
+    QString text; // the text the cell shows
     // A value of the row being drawn (not of the dataset's current record).
     QVariant value(const QString& fieldName) const;
 };
@@ -111,7 +111,10 @@ public:
     void setReadOnly(bool on);
     bool readOnly() const { return m_readOnly; }
     // The whole current row is drawn selected.
-    void setRowSelect(bool on) { m_rowSelect = on; viewport()->update(); }
+    void setRowSelect(bool on) {
+        m_rowSelect = on;
+        viewport()->update();
+    }
     bool rowSelect() const { return m_rowSelect; }
 
     TDBGridModel* gridModel() const { return m_model; }

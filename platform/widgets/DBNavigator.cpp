@@ -18,11 +18,16 @@ struct ButtonLook {
     const char* name;
 };
 const ButtonLook kLook[TDBNavigator::kButtonCount] = {
-    {"Erster Datensatz", "First"},         {"Vorheriger Datensatz", "Prior"},
-    {"Nächster Datensatz", "Next"},        {"Letzter Datensatz", "Last"},
-    {"Datensatz einfügen", "Insert"},      {"Datensatz löschen", "Delete"},
-    {"Datensatz bearbeiten", "Edit"},      {"Daten übernehmen", "Post"},
-    {"Bearbeitung abbrechen", "Cancel"},  {"Daten aktualisieren", "Refresh"},
+    {"Erster Datensatz", "First"},
+    {"Vorheriger Datensatz", "Prior"},
+    {"Nächster Datensatz", "Next"},
+    {"Letzter Datensatz", "Last"},
+    {"Datensatz einfügen", "Insert"},
+    {"Datensatz löschen", "Delete"},
+    {"Datensatz bearbeiten", "Edit"},
+    {"Daten übernehmen", "Post"},
+    {"Bearbeitung abbrechen", "Cancel"},
+    {"Daten aktualisieren", "Refresh"},
 };
 
 QPolygonF dreieck(bool links, double x) {

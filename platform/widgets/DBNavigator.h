@@ -19,7 +19,16 @@ class TDBNavigator : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QStringList hints READ hints WRITE setHints)
 public:
-    enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+    enum Button { First,
+                  Prior,
+                  Next,
+                  Last,
+                  Insert,
+                  Delete,
+                  Edit,
+                  Post,
+                  Cancel,
+                  Refresh };
     static constexpr int kButtonCount = 10;
     static int bit(Button b) { return 1 << int(b); }
     static constexpr int kAllButtons = (1 << kButtonCount) - 1;

@@ -35,10 +35,14 @@ const char* const TextDatenbankfehler = "Datenbankfehler:";
 // The article's rows in the other tables, deleted with the article. Serial
 // numbers and bills of materials keep theirs.
 const char* const AbhaengigeLoeschungen[] = {
-    "DELETE FROM Lagerorte WHERE (ARTIKELNUMMER = :P1)", "DELETE FROM ZugLiefer WHERE (ARTIKELNUMMER = :P2)",
-    "DELETE FROM Eingang WHERE (ARTIKELNUMMER = :P3)",   "DELETE FROM Ausgang WHERE (ARTIKELNUMMER = :P4)",
-    "DELETE FROM Umbuch WHERE (ARTIKELNUMMER = :P5)",    "DELETE FROM Quikbuch WHERE (ARTIKELNUMMER = :P6)",
-    "DELETE FROM Bilder WHERE (ARTIKELNUMMER = :P7)",    "DELETE FROM Dokumente WHERE (ARTIKELNUMMER = :P8)",
+    "DELETE FROM Lagerorte WHERE (ARTIKELNUMMER = :P1)",
+    "DELETE FROM ZugLiefer WHERE (ARTIKELNUMMER = :P2)",
+    "DELETE FROM Eingang WHERE (ARTIKELNUMMER = :P3)",
+    "DELETE FROM Ausgang WHERE (ARTIKELNUMMER = :P4)",
+    "DELETE FROM Umbuch WHERE (ARTIKELNUMMER = :P5)",
+    "DELETE FROM Quikbuch WHERE (ARTIKELNUMMER = :P6)",
+    "DELETE FROM Bilder WHERE (ARTIKELNUMMER = :P7)",
+    "DELETE FROM Dokumente WHERE (ARTIKELNUMMER = :P8)",
 };
 
 TArtikelSicht* sicht() { return TEreignisse::instanz().sicht<TArtikelSicht>(); }

@@ -70,14 +70,12 @@ TArtikelSeitenSteuerung::TArtikelSeitenSteuerung(const TArtikelSeiten& seiten, Q
 // The sort keys of the article list; what a pick does is the sorting's own
 // business, the menu only holds the entries and their check marks.
 void TArtikelSeitenSteuerung::sortiermenueAnlegen() {
-    struct Eintrag { const char* name; const char* text; };
+    struct Eintrag {
+        const char* name;
+        const char* text;
+    };
     static const Eintrag eintraege[] = {
-        {"Artikelnummer1", "Artikelnummer"},         {"Artikelbezeichnung1", "Artikelbezeichnung"},
-        {"Artikelbezeichnung21", "Artikelbezeichnung2"}, {"Artikelbezeichnung31", "Artikelbezeichnung3"},
-        {"Artikelgruppe1", "Artikelgruppe"},         {"Freifeld11", "Freifeld1"},
-        {"Freifeld21", "Freifeld2"},                 {"Lagerbestand1", "Lagerbestand"},
-        {"Bestellbestand1", "Bestellbestand"},       {"EKPreisEuro1", "EK Preis / Euro"},
-        {"VKPreisEuro1", "VK Preis / Euro"},         {"LieferantName1", "Lieferant/Name1"}};
+        {"Artikelnummer1", "Artikelnummer"}, {"Artikelbezeichnung1", "Artikelbezeichnung"}, {"Artikelbezeichnung21", "Artikelbezeichnung2"}, {"Artikelbezeichnung31", "Artikelbezeichnung3"}, {"Artikelgruppe1", "Artikelgruppe"}, {"Freifeld11", "Freifeld1"}, {"Freifeld21", "Freifeld2"}, {"Lagerbestand1", "Lagerbestand"}, {"Bestellbestand1", "Bestellbestand"}, {"EKPreisEuro1", "EK Preis / Euro"}, {"VKPreisEuro1", "VK Preis / Euro"}, {"LieferantName1", "Lieferant/Name1"}};
     m_sortierung = new QMenu(m_s.fenster);
     m_sortierung->setObjectName(QStringLiteral("PopupMenuSortierung"));
     auto* gruppe = new QActionGroup(m_sortierung);

@@ -27,8 +27,8 @@ class TDBRadioGroup;
 
 // --- colour rules of the grids ----------------------------------------------------
 
-inline const QColor FarbeHeute(0, 255, 0);              // lime: a booking of today
-inline const QColor FarbeAktuelleZeile(166, 202, 240);  // sky blue: the current record
+inline const QColor FarbeHeute(0, 255, 0);             // lime: a booking of today
+inline const QColor FarbeAktuelleZeile(166, 202, 240); // sky blue: the current record
 
 // What a cell of one of the four article/movement grids is painted with
 // before it is drawn; std::nullopt leaves the grid's own colours.
@@ -48,7 +48,7 @@ void UGridFarbenSetzen(Widgets::TDBGrid* grid, Db::DataSource* bewegungsquelle, 
 
 // The controls of the article pages the controller drives.
 struct TArtikelSeiten {
-    QWidget* fenster = nullptr;  // the window: parent of the sort menu, its palette
+    QWidget* fenster = nullptr; // the window: parent of the sort menu, its palette
     QTabWidget* PageCtrlStammdaten = nullptr;
     QWidget* TabSheetArtikel = nullptr;
     QWidget* TabSheetArtikelliste = nullptr;

@@ -43,6 +43,8 @@ public:
     virtual bool bildLaden(const QString& pfad) = 0;
     virtual void bildLeeren() = 0;
 
-    enum class Druckknopf { Eingang, Ausgang, Umbuchung };
+    enum class Druckknopf { Eingang,
+                            Ausgang,
+                            Umbuchung };
     virtual void druckknopfFreigeben(Druckknopf knopf, bool an) = 0;
 };

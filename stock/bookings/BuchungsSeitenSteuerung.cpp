@@ -68,7 +68,7 @@ void TBuchungsSeitenSteuerung::gridsVerbinden() {
 
 QLineEdit* TBuchungsSeitenSteuerung::MausradMengenfeld() const {
     QWidget* seite = m_s.PageCtrlMain->currentWidget();
-    QLineEdit* feld = seite == m_s.TabSheetWareneingang    ? m_s.EditWareneingangMenge
+    QLineEdit* feld = seite == m_s.TabSheetWareneingang     ? m_s.EditWareneingangMenge
                       : seite == m_s.TabSheetWarenausgang   ? m_s.EditWarenausgangMenge
                       : seite == m_s.TabSheetWarenumbuchung ? m_s.EditWarenumbuchungMenge
                                                             : nullptr;

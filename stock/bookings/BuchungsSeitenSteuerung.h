@@ -24,7 +24,7 @@ std::optional<QString> UMengeSchritt(const QString& menge, bool hoch);
 
 // The controls of the booking pages the controller drives.
 struct TBuchungsSeiten {
-    QWidget* fenster = nullptr;  // the window: its palette
+    QWidget* fenster = nullptr; // the window: its palette
     QTabWidget* PageCtrlMain = nullptr;
     QWidget* TabSheetWareneingang = nullptr;
     QWidget* TabSheetWarenausgang = nullptr;

@@ -24,7 +24,9 @@ namespace {
 
 // Filters follow SQL's three-valued logic: a comparison with NULL is unknown,
 // and only rows whose filter is true are kept.
-enum class Wahrheit { Falsch, Wahr, Unbekannt };
+enum class Wahrheit { Falsch,
+                      Wahr,
+                      Unbekannt };
 using Bedingung = std::function<Wahrheit(const Db::RecordView&)>;
 
 Wahrheit wahrheit(bool b) { return b ? Wahrheit::Wahr : Wahrheit::Falsch; }
@@ -49,8 +51,8 @@ struct Literal {
 
 QDateTime alsZeitpunkt(const QString& text)
 {
-    static const char* const formate[] = {"d.M.yyyy",       "d.M.yyyy H:mm",       "d.M.yyyy H:mm:ss",
-                                          "yyyy-MM-dd",     "yyyy-MM-dd H:mm",     "yyyy-MM-dd H:mm:ss",
+    static const char* const formate[] = {"d.M.yyyy", "d.M.yyyy H:mm", "d.M.yyyy H:mm:ss",
+                                          "yyyy-MM-dd", "yyyy-MM-dd H:mm", "yyyy-MM-dd H:mm:ss",
                                           "yyyy-MM-ddTH:mm:ss"};
     const QString t = text.trimmed();
     for (const char* f : formate) {
@@ -81,7 +83,8 @@ bool alsZahl(const QString& text, double* out)
 // filter runs while the kit pulls rows, where it must not throw.
 std::optional<int> vergleiche(const QVariant& wert, const Literal& lit)
 {
-    auto ordnung = [](const auto& a, const auto& b) { return a < b ? -1 : b < a ? 1 : 0; };
+    auto ordnung = [](const auto& a, const auto& b) { return a < b ? -1 : b < a ? 1
+                                                                                : 0; };
     switch (wert.typeId()) {
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
@@ -113,7 +116,8 @@ std::optional<int> vergleiche(const QVariant& wert, const Literal& lit)
         return ordnung(a, lit.zahl);
     }
     const int c = wert.toString().compare(lit.text);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    return c < 0 ? -1 : c > 0 ? 1
+                              : 0;
 }
 
 // LIKE: % any run of characters, _ one character; the rest stands for itself.

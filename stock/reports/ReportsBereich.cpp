@@ -4,7 +4,8 @@
 #include "datamodule/DataModuleMain.h"
 #include "events/Registrierung.h"
 
-void ReportsBereichAnmelden() {
+void ReportsBereichAnmelden()
+{
     TStartfenster fenster;
     fenster.name = QStringLiteral("ReportSteuerungLiLab");
     fenster.platz = Startplatz::ReportSteuerungLiLab;

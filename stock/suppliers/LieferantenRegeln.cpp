@@ -35,7 +35,8 @@ QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TLieferantenSicht* sicht() { return TEreignisse::instanz().sicht<TLieferantenSicht>(); }
 
-enum class Feld { Nummer, Name1 };
+enum class Feld { Nummer,
+                  Name1 };
 
 // Refusal with the focus in the edit that needs the correction.
 [[noreturn]] void ablehnenMitFokus(Feld feld, const QString& meldungstext) {

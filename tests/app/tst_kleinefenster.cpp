@@ -26,16 +26,14 @@ const QByteArray kKleineHilfe =
     "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\pard\\b Erste Schritte\\b0\\par "
     "Gr\\'fc\\'dfe aus dem Lager\\par}";
 
-void Schreiben(const QString& pfad, const QByteArray& inhalt)
-{
+void Schreiben(const QString& pfad, const QByteArray& inhalt) {
     QFile f(pfad);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.errorString()));
     f.write(inhalt);
 }
 
 // Runs the test in a fresh working directory and returns to the old one.
-class Arbeitsverzeichnis
-{
+class Arbeitsverzeichnis {
 public:
     Arbeitsverzeichnis() : m_alt(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
     ~Arbeitsverzeichnis() { QDir::setCurrent(m_alt); }
@@ -48,8 +46,7 @@ private:
 
 } // namespace
 
-class TestForms165 : public QObject
-{
+class TestForms165 : public QObject {
     Q_OBJECT
 
 private slots:
@@ -68,8 +65,7 @@ private slots:
     void passwortAufbau();
 };
 
-void TestForms165::hilfeAusgelieferteDatei()
-{
+void TestForms165::hilfeAusgelieferteDatei() {
     Arbeitsverzeichnis wd;
     QVERIFY(QFile::copy(QStringLiteral(TERVANI_REPORTS_DIR "/Hilfe.rtf"), wd.pfad("Hilfe.rtf")));
     Dlg::ScriptedDialogs dialoge;
@@ -79,14 +75,13 @@ void TestForms165::hilfeAusgelieferteDatei()
     QVERIFY2(dialoge.shown().isEmpty(), qPrintable(dialoge.texts().join('|')));
     const QString text = form.REditHilfe->toPlainText();
     QVERIFY(!text.contains(kPlatzhalter));
-    QVERIFY(text.size() > 500);  // a real text, not a stub
+    QVERIFY(text.size() > 500); // a real text, not a stub
     QVERIFY(text.contains(QStringLiteral("Wareneingang")));
     QVERIFY(text.contains(QStringLiteral("Warenausgang")));
 }
 
-void TestForms165::hilfeDateiSuche_data()
-{
-    QTest::addColumn<QStringList>("namen");      // files in the working directory
+void TestForms165::hilfeDateiSuche_data() {
+    QTest::addColumn<QStringList>("namen"); // files in the working directory
     QTest::addColumn<QList<QByteArray>>("inhalte");
     QTest::addColumn<bool>("geladen");
 
@@ -102,8 +97,7 @@ void TestForms165::hilfeDateiSuche_data()
         << QStringList{"Hilfe.rtf"} << QList<QByteArray>{kKleineHilfe.left(kKleineHilfe.size() - 1)} << false;
 }
 
-void TestForms165::hilfeDateiSuche()
-{
+void TestForms165::hilfeDateiSuche() {
     QFETCH(QStringList, namen);
     QFETCH(QList<QByteArray>, inhalte);
     QFETCH(bool, geladen);
@@ -130,12 +124,11 @@ void TestForms165::hilfeDateiSuche()
     QVERIFY(dialoge.unexpected().isEmpty());
 }
 
-void TestForms165::hilfeHoechstensFuenfzigtausendZeichen()
-{
+void TestForms165::hilfeHoechstensFuenfzigtausendZeichen() {
     Arbeitsverzeichnis wd;
     const QByteArray zeile(99, 'x');
     QByteArray rtf = "{\\rtf1\\ansi ";
-    for (int i = 0; i < 600; ++i)  // 600 paragraphs of 100 characters with the break
+    for (int i = 0; i < 600; ++i) // 600 paragraphs of 100 characters with the break
         rtf += zeile + "\\par ";
     rtf += "ENDE}";
     Schreiben(wd.pfad("Hilfe.rtf"), rtf);
@@ -149,8 +142,7 @@ void TestForms165::hilfeHoechstensFuenfzigtausendZeichen()
     QVERIFY(!text.contains(QStringLiteral("ENDE")));
 }
 
-void TestForms165::hilfeFensterAufbau()
-{
+void TestForms165::hilfeFensterAufbau() {
     Arbeitsverzeichnis wd;
     Schreiben(wd.pfad("Hilfe.rtf"), kKleineHilfe);
     Dlg::ScriptedDialogs dialoge;
@@ -180,8 +172,7 @@ void TestForms165::hilfeFensterAufbau()
     QVERIFY(dialoge.shown().isEmpty());
 }
 
-void TestForms165::kalenderZeigtStartdatum()
-{
+void TestForms165::kalenderZeigtStartdatum() {
     const QDate heute = QDate::currentDate();
     TKalenderFormular form;
 
@@ -208,8 +199,7 @@ void TestForms165::kalenderZeigtStartdatum()
     QCOMPARE(bild.pixelColor(2, bild.height() / 2), QColor(0, 0, 128));
 }
 
-void TestForms165::passwortHoechstensZehnZeichen()
-{
+void TestForms165::passwortHoechstensZehnZeichen() {
     TPasswordDlg dlg;
     dlg.show();
 
@@ -224,8 +214,7 @@ void TestForms165::passwortHoechstensZehnZeichen()
     QCOMPARE(dlg.Password->text(), QStringLiteral("abcdefghij"));
 }
 
-void TestForms165::passwortBeiJedemZeigenLeer()
-{
+void TestForms165::passwortBeiJedemZeigenLeer() {
     TPasswordDlg dlg;
     QWidget* andere = dlg.OKBtn;
     for (int mal = 1; mal <= 2; ++mal) {
@@ -242,8 +231,7 @@ void TestForms165::passwortBeiJedemZeigenLeer()
     }
 }
 
-void TestForms165::passwortErgebnis_data()
-{
+void TestForms165::passwortErgebnis_data() {
     QTest::addColumn<QString>("aktion");
     QTest::addColumn<int>("ergebnis");
 
@@ -253,8 +241,7 @@ void TestForms165::passwortErgebnis_data()
     QTest::newRow("Escape") << "Escape" << int(QDialog::Rejected);
 }
 
-void TestForms165::passwortErgebnis()
-{
+void TestForms165::passwortErgebnis() {
     QFETCH(QString, aktion);
     QFETCH(int, ergebnis);
 
@@ -273,11 +260,10 @@ void TestForms165::passwortErgebnis()
 
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), ergebnis);
-    QCOMPARE(dlg.Password->text(), QStringLiteral("abc"));  // the dialog checks nothing
+    QCOMPARE(dlg.Password->text(), QStringLiteral("abc")); // the dialog checks nothing
 }
 
-void TestForms165::passwortAufbau()
-{
+void TestForms165::passwortAufbau() {
     TPasswordDlg dlg;
     dlg.show();
 

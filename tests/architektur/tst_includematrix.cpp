@@ -52,7 +52,7 @@ class IncludeMatrixTest : public QObject {
     Q_OBJECT
 
     QDir quelle;
-    QHash<QString, Modul> module;        // by folder
+    QHash<QString, Modul> module;          // by folder
     QHash<QString, QString> ordnerVonZiel; // target → folder
 
     void moduleLesen() {
@@ -68,7 +68,7 @@ class IncludeMatrixTest : public QObject {
                 m.ordner = quelle.relativeFilePath(QFileInfo(datei).path());
                 m.schicht = schichtVon(m.ordner);
                 const QStringList worte = treffer.captured(1).split(QRegularExpression(QStringLiteral(R"(\s+)")),
-                                                                   Qt::SkipEmptyParts);
+                                                                    Qt::SkipEmptyParts);
                 QString abschnitt;
                 for (const QString& w : worte) {
                     if (w == QLatin1String("NAME") || w == QLatin1String("SOURCES") || w == QLatin1String("FORMS") ||

@@ -18,7 +18,8 @@ using namespace TervaniTest;
 
 namespace {
 
-enum class Db { Stock, Private };
+enum class Db { Stock,
+                Private };
 
 // The tables of one database, upper case, as its description defines them.
 QStringList describedTables(Db db)
@@ -85,10 +86,11 @@ struct ProgrammAnweisung {
     Db db;
     QString sql;
     QVariantMap params;
-    int expectedRows;     // rows returned (SELECT) or affected (others); -1: not checked
-    bool firebirdOnly;    // Firebird syntax the MYSQL mode cannot take as it stands
+    int expectedRows;  // rows returned (SELECT) or affected (others); -1: not checked
+    bool firebirdOnly; // Firebird syntax the MYSQL mode cannot take as it stands
 };
 
+// clang-format off
 // The program's own statements, in an order in which each finds the rows
 // the ones before it wrote.
 QList<ProgrammAnweisung> programmAnweisungen()
@@ -250,6 +252,7 @@ QList<ProgrammAnweisung> programmAnweisungen()
                        {}, 0, false};
     return s;
 }
+// clang-format on
 
 // Two articles and a supplier, as the master-data pages would have saved them.
 const QStringList kSeed = {
@@ -306,9 +309,7 @@ using Columns = QMap<QString, QMap<QString, QString>>;
 
 Columns firebirdColumns(QSqlDatabase& db)
 {
-    static const QMap<int, QString> types = {{7, QStringLiteral("SMALLINT")},  {8, QStringLiteral("INTEGER")},
-                                             {27, QStringLiteral("DOUBLE")},   {35, QStringLiteral("TIMESTAMP")},
-                                             {261, QStringLiteral("TEXT")}};
+    static const QMap<int, QString> types = {{7, QStringLiteral("SMALLINT")}, {8, QStringLiteral("INTEGER")}, {27, QStringLiteral("DOUBLE")}, {35, QStringLiteral("TIMESTAMP")}, {261, QStringLiteral("TEXT")}};
     Columns columns;
     QSqlQuery query(db);
     query.exec(QStringLiteral("SELECT rf.RDB$RELATION_NAME, rf.RDB$FIELD_NAME, f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH "
@@ -512,7 +513,8 @@ void TestSchema::textColumnsAreUtf8()
     QCOMPARE(firstColumn(m_private, sql), QStringList());
     QString error;
     QCOMPARE(runStatement(m_stock, QStringLiteral("INSERT INTO ARTIKELGRUPPEN (GRUPPE) VALUES (:P1)"),
-                          p({QStringLiteral("Größen äöü ÄÖÜ ß")}), &error), 1);
+                          p({QStringLiteral("Größen äöü ÄÖÜ ß")}), &error),
+             1);
     QCOMPARE(firstColumn(m_stock, QStringLiteral("SELECT GRUPPE FROM ARTIKELGRUPPEN")),
              QStringList{QStringLiteral("Größen äöü ÄÖÜ ß")});
 }
@@ -529,7 +531,7 @@ void TestSchema::lookupColumnsAreIndexed_data()
                                          "ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME WHERE r.RDB$SYSTEM_FLAG = 0 "
                                          "AND rf.RDB$FIELD_NAME = 'ARTIKELNUMMER'"));
         for (const QString& table : tables)
-            if (table != QLatin1String("ALSYSTEM"))  // there it is the one-row counter
+            if (table != QLatin1String("ALSYSTEM")) // there it is the one-row counter
                 QTest::addRow("%s", qPrintable(table)) << int(db) << table << QStringLiteral("ARTIKELNUMMER");
     }
     const auto row = [](Db db, const char* table, const char* column) {

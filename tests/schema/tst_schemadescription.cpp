@@ -42,8 +42,7 @@ QStringList tableNames(const SchemaDescription& d)
 
 } // namespace
 
-class SchemaDescriptionTest : public QObject
-{
+class SchemaDescriptionTest : public QObject {
     Q_OBJECT
 private slots:
     void committedScriptsAreGenerated_data()
@@ -51,9 +50,12 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("script");
         QTest::addColumn<SqlDialect>("dialect");
-        QTest::newRow("stock, Firebird") << "stock.schema" << "stock.sql" << SqlDialect::Firebird;
-        QTest::newRow("stock, MariaDB") << "stock.schema" << "mariadb/stock.sql" << SqlDialect::MariaDb;
-        QTest::newRow("private, Firebird") << "private.schema" << "private.sql" << SqlDialect::Firebird;
+        QTest::newRow("stock, Firebird") << "stock.schema"
+                                         << "stock.sql" << SqlDialect::Firebird;
+        QTest::newRow("stock, MariaDB") << "stock.schema"
+                                        << "mariadb/stock.sql" << SqlDialect::MariaDb;
+        QTest::newRow("private, Firebird") << "private.schema"
+                                           << "private.sql" << SqlDialect::Firebird;
     }
     void committedScriptsAreGenerated()
     {
@@ -134,16 +136,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown type") << "table T\n  A string\nend\n" << "line 2: column or \"end\" expected";
-        QTest::newRow("text without size") << "table T\n  A text\nend\n" << "line 2: column A not well formed";
-        QTest::newRow("unknown key column") << "table T\n  A integer\n  key B\nend\n" << "line 3: key column B unknown";
-        QTest::newRow("missing end") << "table T\n  A integer\n" << "line 2: \"end\" missing";
-        QTest::newRow("empty table") << "table T\nend\n" << "line 2: table without columns";
+        QTest::newRow("unknown type") << "table T\n  A string\nend\n"
+                                      << "line 2: column or \"end\" expected";
+        QTest::newRow("text without size") << "table T\n  A text\nend\n"
+                                           << "line 2: column A not well formed";
+        QTest::newRow("unknown key column") << "table T\n  A integer\n  key B\nend\n"
+                                            << "line 3: key column B unknown";
+        QTest::newRow("missing end") << "table T\n  A integer\n"
+                                     << "line 2: \"end\" missing";
+        QTest::newRow("empty table") << "table T\nend\n"
+                                     << "line 2: table without columns";
         QTest::newRow("table twice") << "table T\n  A integer\nend\ntable t\n  A integer\nend\n"
                                      << "line 4: table t twice";
-        QTest::newRow("index on unknown table") << "index IX T A\n" << "line 1: table T unknown";
-        QTest::newRow("row of unknown table") << "row T\nend\n" << "line 1: table T unknown";
-        QTest::newRow("stray line") << "CREATE TABLE T (A INTEGER);\n" << "line 1: not understood: CREATE TABLE T (A INTEGER);";
+        QTest::newRow("index on unknown table") << "index IX T A\n"
+                                                << "line 1: table T unknown";
+        QTest::newRow("row of unknown table") << "row T\nend\n"
+                                              << "line 1: table T unknown";
+        QTest::newRow("stray line") << "CREATE TABLE T (A INTEGER);\n"
+                                    << "line 1: not understood: CREATE TABLE T (A INTEGER);";
     }
     void faultyDescriptions()
     {

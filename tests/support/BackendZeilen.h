@@ -28,16 +28,16 @@ inline Backend zeilenBackend() {
 // In init(), before the start: the test functions named in `namen` (a
 // QStringList) run on the "LOKAL/U" row only, as everything they touch lies in
 // the private database, which is a local file on every backend.
-#define TERVANI_NUR_PRIVATE_DATENBANK(namen)                                                   \
-    if (TervaniTest::zeilenBackend() != TervaniTest::Backend::Lokal &&                         \
-        (namen).contains(QLatin1String(QTest::currentTestFunction())))                         \
+#define TERVANI_NUR_PRIVATE_DATENBANK(namen)                           \
+    if (TervaniTest::zeilenBackend() != TervaniTest::Backend::Lokal && \
+        (namen).contains(QLatin1String(QTest::currentTestFunction()))) \
     QSKIP("only the private database: the same local file on every backend")
 
 // Starts `dm` (a std::unique_ptr<StartedDataModule>) on the backend of the
 // current global row; `backend` and `server` name that row's backend and
 // server for the rest of the function.
-#define TERVANI_DATENMODUL_DER_ZEILE(dm)                                                       \
-    QFETCH_GLOBAL(TervaniTest::Backend, backend);                                              \
-    TERVANI_SERVER_FOR(backend, server);                                                       \
-    dm = std::make_unique<TervaniTest::StartedDataModule>(backend, server);                    \
+#define TERVANI_DATENMODUL_DER_ZEILE(dm)                                    \
+    QFETCH_GLOBAL(TervaniTest::Backend, backend);                           \
+    TERVANI_SERVER_FOR(backend, server);                                    \
+    dm = std::make_unique<TervaniTest::StartedDataModule>(backend, server); \
     QVERIFY2(dm->isValid(), qPrintable(dm->errorString()))

@@ -23,15 +23,13 @@ private:
     QString m_old;
 };
 
-inline void writeFile(const QString& path, const QByteArray& text)
-{
+inline void writeFile(const QString& path, const QByteArray& text) {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(text);
 }
 
-inline Db::FieldDef fieldDef(const QString& name, Db::FieldType type, int size = 0)
-{
+inline Db::FieldDef fieldDef(const QString& name, Db::FieldType type, int size = 0) {
     Db::FieldDef d;
     d.name = name;
     d.type = type;
@@ -40,8 +38,7 @@ inline Db::FieldDef fieldDef(const QString& name, Db::FieldType type, int size =
 }
 
 // ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, LAGERBESTAND for n articles "A00001"...
-inline std::unique_ptr<Db::MemDataset> articles(int n, const QString& firstName = QString())
-{
+inline std::unique_ptr<Db::MemDataset> articles(int n, const QString& firstName = QString()) {
     auto ds = std::make_unique<Db::MemDataset>();
     ds->setFieldDefs({fieldDef(QStringLiteral("ARTIKELNUMMER"), Db::FieldType::String, 30),
                       fieldDef(QStringLiteral("ARTIKELBEZEICHNUNG1"), Db::FieldType::String, 100),
@@ -61,8 +58,7 @@ inline std::unique_ptr<Db::MemDataset> articles(int n, const QString& firstName 
 
 inline bool havePdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
 
-inline QString pdfText(const QString& path)
-{
+inline QString pdfText(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     p.waitForFinished(60000);

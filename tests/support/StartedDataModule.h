@@ -54,7 +54,10 @@ class StartedDataModule {
 public:
     explicit StartedDataModule(Backend backend = Backend::Lokal, const ServerAccess& server = {})
         : m_oldDir(QDir::currentPath()), m_backend(backend) {
-        if (!m_installation.isValid()) { m_error = m_installation.errorString(); return; }
+        if (!m_installation.isValid()) {
+            m_error = m_installation.errorString();
+            return;
+        }
         if (backend != Backend::Lokal && !prepareServer(backend, server)) return;
         QDir::setCurrent(m_installation.path());
         starten();
@@ -110,13 +113,19 @@ private:
         QStringList lines;
         if (backend == Backend::FirebirdServer) {
             m_fb = std::make_unique<FirebirdServerDatabase>(server, schemaScript(QStringLiteral("stock.sql")));
-            if (!m_fb->isValid()) { m_error = m_fb->errorString(); return false; }
+            if (!m_fb->isValid()) {
+                m_error = m_fb->errorString();
+                return false;
+            }
             m_password.emplace("ISC_PASSWORD", server.password.toUtf8());
             lines << QStringLiteral("%1/%2").arg(server.host).arg(server.port) << m_fb->filePath();
         } else {
             m_my = std::make_unique<MariaDbServerDatabase>(server, schemaScript(QStringLiteral("mariadb/stock.sql")),
-                                                          QStringLiteral("Zuravuza"));
-            if (!m_my->isValid()) { m_error = m_my->errorString(); return false; }
+                                                           QStringLiteral("Zuravuza"));
+            if (!m_my->isValid()) {
+                m_error = m_my->errorString();
+                return false;
+            }
             lines << QStringLiteral("MYSQL") << server.host << server.user << server.password
                   << QString::number(server.port);
         }

@@ -21,7 +21,9 @@
 
 namespace TervaniTest {
 
-enum class Backend { Lokal, FirebirdServer, MariaDb };
+enum class Backend { Lokal,
+                     FirebirdServer,
+                     MariaDb };
 
 class TestDatenbank {
 public:
@@ -92,12 +94,12 @@ private:
 
 // Declares `access`, the server of the backend (empty for the local file);
 // without that server the test skips, or fails when servers are required.
-#define TERVANI_SERVER_FOR(backend, access)                                  \
-    TervaniTest::ServerAccess access;                                        \
-    if ((backend) == TervaniTest::Backend::FirebirdServer) {                 \
-        TERVANI_FIREBIRD_SERVER(access##Fb_);                                \
-        access = access##Fb_;                                                \
-    } else if ((backend) == TervaniTest::Backend::MariaDb) {                 \
-        TERVANI_MARIADB_SERVER(access##My_);                                 \
-        access = access##My_;                                                \
+#define TERVANI_SERVER_FOR(backend, access)                  \
+    TervaniTest::ServerAccess access;                        \
+    if ((backend) == TervaniTest::Backend::FirebirdServer) { \
+        TERVANI_FIREBIRD_SERVER(access##Fb_);                \
+        access = access##Fb_;                                \
+    } else if ((backend) == TervaniTest::Backend::MariaDb) { \
+        TERVANI_MARIADB_SERVER(access##My_);                 \
+        access = access##My_;                                \
     }

@@ -18,8 +18,7 @@ namespace {
 constexpr char kTemplateFormat[] = "tervani-installation-1";
 constexpr char kCompleteMarker[] = ".template-complete";
 
-void addFilesToHash(QCryptographicHash& hash, const QString& folder)
-{
+void addFilesToHash(QCryptographicHash& hash, const QString& folder) {
     QStringList files;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -36,8 +35,7 @@ void addFilesToHash(QCryptographicHash& hash, const QString& folder)
     }
 }
 
-QString templateKey(const QString& schemaDirectory, const QString& reportsDirectory)
-{
+QString templateKey(const QString& schemaDirectory, const QString& reportsDirectory) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(QByteArray(kTemplateFormat));
     addFilesToHash(hash, schemaDirectory);
@@ -50,8 +48,7 @@ QString templateKey(const QString& schemaDirectory, const QString& reportsDirect
     return QString::fromLatin1(hash.result().toHex().left(16));
 }
 
-bool copyTree(const QString& from, const QString& to, QString* error)
-{
+bool copyTree(const QString& from, const QString& to, QString* error) {
     QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
@@ -71,38 +68,32 @@ bool copyTree(const QString& from, const QString& to, QString* error)
 
 } // namespace
 
-QString sourceDir()
-{
+QString sourceDir() {
     const QString configured = qEnvironmentVariable("TERVANI_SOURCE_DIR");
     return configured.isEmpty() ? QDir::currentPath() : configured;
 }
 
-QString schemaDir()
-{
+QString schemaDir() {
     return QDir(sourceDir()).filePath(QStringLiteral("schema"));
 }
 
-QString reportsDir()
-{
+QString reportsDir() {
     return QDir(sourceDir()).filePath(QStringLiteral("reports"));
 }
 
-QString buildDir()
-{
+QString buildDir() {
     const QString configured = qEnvironmentVariable("TERVANI_BUILD_DIR");
     return configured.isEmpty() ? QDir::temp().filePath(QStringLiteral("tervani-tests")) : configured;
 }
 
-QString schemaScript(const QString& relativePath, const QString& fromSchemaDir)
-{
+QString schemaScript(const QString& relativePath, const QString& fromSchemaDir) {
     QFile file(QDir(fromSchemaDir.isEmpty() ? schemaDir() : fromSchemaDir).filePath(relativePath));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
 }
 
-QString templateInstallation(const QString& schemaDirectory, const QString& reportsDirectory, QString* error)
-{
+QString templateInstallation(const QString& schemaDirectory, const QString& reportsDirectory, QString* error) {
     const QString cache = QDir(buildDir()).filePath(QStringLiteral("test-templates"));
     if (!QDir().mkpath(cache)) {
         *error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(cache);
@@ -113,7 +104,7 @@ QString templateInstallation(const QString& schemaDirectory, const QString& repo
     const QString marker = QDir(folder).filePath(QLatin1String(kCompleteMarker));
 
     QLockFile lock(QDir(cache).filePath(key + QStringLiteral(".lock")));
-    lock.setStaleLockTime(0);  // stale only when its process is gone
+    lock.setStaleLockTime(0); // stale only when its process is gone
     if (!lock.lock()) {
         *error = QStringLiteral("Die Sperrdatei der Testvorlage lässt sich nicht anlegen");
         return QString();
@@ -133,8 +124,7 @@ QString templateInstallation(const QString& schemaDirectory, const QString& repo
     return folder;
 }
 
-TestInstallation::TestInstallation(const QString& schemaDirectory, const QString& reportsDirectory)
-{
+TestInstallation::TestInstallation(const QString& schemaDirectory, const QString& reportsDirectory) {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("Kein temporärer Ordner: %1").arg(m_dir.errorString());
         return;
@@ -148,23 +138,19 @@ TestInstallation::TestInstallation(const QString& schemaDirectory, const QString
         m_error = QStringLiteral("Testinstallation: %1").arg(m_error);
 }
 
-QString TestInstallation::path() const
-{
+QString TestInstallation::path() const {
     return m_dir.path();
 }
 
-QString TestInstallation::stockDbPath() const
-{
+QString TestInstallation::stockDbPath() const {
     return QDir(path()).filePath(QStringLiteral("Datenbk/ZURAVUZA.GDB"));
 }
 
-QString TestInstallation::privateDbPath() const
-{
+QString TestInstallation::privateDbPath() const {
     return QDir(path()).filePath(QStringLiteral("Datenbk/QUOPIPRV.GDB"));
 }
 
-QString TestInstallation::startupFilePath() const
-{
+QString TestInstallation::startupFilePath() const {
     return QDir(path()).filePath(QStringLiteral("Quopiini.txt"));
 }
 

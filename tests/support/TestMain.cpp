@@ -7,8 +7,7 @@
 
 namespace TervaniTest {
 
-void prepareProcess()
-{
+void prepareProcess() {
     // The embedded engine as the program configures it.
     const QString engineError = Db::setUpFirebirdEngine();
     if (!engineError.isEmpty())
@@ -23,8 +22,7 @@ void prepareProcess()
     }
 }
 
-void setGermanLocale()
-{
+void setGermanLocale() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 

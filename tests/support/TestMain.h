@@ -35,26 +35,23 @@ int runAll(int argc, char* argv[]) {
 
 } // namespace TervaniTest
 
-#define TERVANI_TEST_MAIN(TestObject)                                                                   \
-    int main(int argc, char* argv[])                                                                    \
-    {                                                                                                   \
-        TervaniTest::prepareProcess();                                                                  \
-        TervaniTest::setGermanLocale();                                                                 \
-        Dlg::Application app(argc, argv);                                                               \
-        TestObject testObject;                                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                      \
-        return QTest::qExec(&testObject, argc, argv);                                                   \
+#define TERVANI_TEST_MAIN(TestObject)                 \
+    int main(int argc, char* argv[]) {                \
+        TervaniTest::prepareProcess();                \
+        TervaniTest::setGermanLocale();               \
+        Dlg::Application app(argc, argv);             \
+        TestObject testObject;                        \
+        QTEST_SET_MAIN_SOURCE_PATH                    \
+        return QTest::qExec(&testObject, argc, argv); \
     }
 
 // The same for several test classes run one after the other in one process,
 // e.g. one class per kind of database; the exit code counts every failure.
-#define TERVANI_TEST_MAIN_ALL(...)                                                                      \
-    int main(int argc, char* argv[])                                                                    \
-    {                                                                                                   \
-        TervaniTest::prepareProcess();                                                                  \
-        TervaniTest::setGermanLocale();                                                                 \
-        Dlg::Application app(argc, argv);                                                               \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                      \
-        return TervaniTest::runAll<__VA_ARGS__>(argc, argv);                                            \
+#define TERVANI_TEST_MAIN_ALL(...)                           \
+    int main(int argc, char* argv[]) {                       \
+        TervaniTest::prepareProcess();                       \
+        TervaniTest::setGermanLocale();                      \
+        Dlg::Application app(argc, argv);                    \
+        QTEST_SET_MAIN_SOURCE_PATH                           \
+        return TervaniTest::runAll<__VA_ARGS__>(argc, argv); \
     }
-

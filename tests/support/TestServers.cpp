@@ -16,8 +16,7 @@ namespace TervaniTest {
 
 namespace {
 
-std::optional<ServerAccess> serverFromEnvironment(const char* hostVar, const char* portVar, QString* whyNot)
-{
+std::optional<ServerAccess> serverFromEnvironment(const char* hostVar, const char* portVar, QString* whyNot) {
     ServerAccess access;
     access.host = qEnvironmentVariable(hostVar);
     bool portOk = false;
@@ -32,8 +31,7 @@ std::optional<ServerAccess> serverFromEnvironment(const char* hostVar, const cha
 
 } // namespace
 
-QString uniqueTestName(const QString& prefix)
-{
+QString uniqueTestName(const QString& prefix) {
     static QAtomicInt counter;
     return QStringLiteral("%1_%2_%3_%4")
         .arg(prefix)
@@ -42,8 +40,7 @@ QString uniqueTestName(const QString& prefix)
         .arg(QRandomGenerator::global()->bounded(1000000));
 }
 
-std::optional<ServerAccess> TestServers::firebird(QString* whyNot)
-{
+std::optional<ServerAccess> TestServers::firebird(QString* whyNot) {
     std::optional<ServerAccess> access =
         serverFromEnvironment("TERVANI_TEST_FB_HOST", "TERVANI_TEST_FB_PORT", whyNot);
     if (!access)
@@ -56,8 +53,7 @@ std::optional<ServerAccess> TestServers::firebird(QString* whyNot)
     return access;
 }
 
-std::optional<ServerAccess> TestServers::mariadb(QString* whyNot)
-{
+std::optional<ServerAccess> TestServers::mariadb(QString* whyNot) {
     std::optional<ServerAccess> access =
         serverFromEnvironment("TERVANI_TEST_MYSQL_HOST", "TERVANI_TEST_MYSQL_PORT", whyNot);
     if (!access)
@@ -67,8 +63,7 @@ std::optional<ServerAccess> TestServers::mariadb(QString* whyNot)
     return access;
 }
 
-bool TestServers::required()
-{
+bool TestServers::required() {
     return qEnvironmentVariable("TERVANI_REQUIRE_SERVERS") == QLatin1String("1");
 }
 
@@ -80,14 +75,12 @@ namespace {
 // The server has closed a file once its last attachment ended.
 class FirebirdVorlagen {
 public:
-    ~FirebirdVorlagen()
-    {
+    ~FirebirdVorlagen() {
         for (const QString& file : std::as_const(m_files))
             QFile::remove(file);
     }
     QString find(const QString& dataDir, const QString& script) const { return m_files.value(key(dataDir, script)); }
-    void add(const QString& dataDir, const QString& script, const QString& file)
-    {
+    void add(const QString& dataDir, const QString& script, const QString& file) {
         m_files.insert(key(dataDir, script), file);
     }
 
@@ -96,8 +89,7 @@ private:
     QHash<QString, QString> m_files;
 };
 
-FirebirdVorlagen& firebirdVorlagen()
-{
+FirebirdVorlagen& firebirdVorlagen() {
     static FirebirdVorlagen vorlagen;
     return vorlagen;
 }
@@ -105,9 +97,7 @@ FirebirdVorlagen& firebirdVorlagen()
 } // namespace
 
 FirebirdServerDatabase::FirebirdServerDatabase(const ServerAccess& server, const QString& scriptText)
-    : m_server(server)
-    , m_filePath(QDir(server.dataDir).filePath(uniqueTestName(QStringLiteral("test")) + QStringLiteral(".fdb")))
-{
+    : m_server(server), m_filePath(QDir(server.dataDir).filePath(uniqueTestName(QStringLiteral("test")) + QStringLiteral(".fdb"))) {
     const QString vorlage = firebirdVorlagen().find(server.dataDir, scriptText);
     if (!vorlage.isEmpty() && QFile::copy(vorlage, m_filePath))
         return;
@@ -134,22 +124,18 @@ FirebirdServerDatabase::FirebirdServerDatabase(const ServerAccess& server, const
         firebirdVorlagen().add(server.dataDir, scriptText, kopie);
 }
 
-FirebirdServerDatabase::~FirebirdServerDatabase()
-{
+FirebirdServerDatabase::~FirebirdServerDatabase() {
     if (!m_filePath.isEmpty())
         QFile::remove(m_filePath);
 }
 
-QString FirebirdServerDatabase::connectionPath() const
-{
+QString FirebirdServerDatabase::connectionPath() const {
     return QStringLiteral("%1/%2:%3").arg(m_server.host).arg(m_server.port).arg(m_filePath);
 }
 
 MariaDbServerDatabase::MariaDbServerDatabase(const ServerAccess& server, const QString& scriptText,
                                              const QString& name)
-    : m_server(server)
-    , m_name(name.isEmpty() ? uniqueTestName(QStringLiteral("tervani_test")) : name)
-{
+    : m_server(server), m_name(name.isEmpty() ? uniqueTestName(QStringLiteral("tervani_test")) : name) {
     if (!name.isEmpty()) {
         const QString locks = QDir(buildDir()).filePath(QStringLiteral("test-locks"));
         QDir().mkpath(locks);
@@ -168,8 +154,7 @@ MariaDbServerDatabase::MariaDbServerDatabase(const ServerAccess& server, const Q
     DbAdmin::createMariaDbDatabase(server.mariaDb(), m_name, scriptText, &m_error);
 }
 
-MariaDbServerDatabase::~MariaDbServerDatabase()
-{
+MariaDbServerDatabase::~MariaDbServerDatabase() {
     if (m_dropOnExit) {
         QString ignored;
         DbAdmin::dropMariaDbDatabase(m_server.mariaDb(), m_name, &ignored);

@@ -24,7 +24,7 @@ struct ServerAccess {
     int port = 0;
     QString user;
     QString password;
-    QString dataDir;  // Firebird only: the folder in which the server makes test databases
+    QString dataDir; // Firebird only: the folder in which the server makes test databases
 
     DbAdmin::MariaDbServer mariaDb() const { return {host, port, user, password}; }
 };
@@ -87,15 +87,15 @@ QString uniqueTestName(const QString& prefix);
 
 } // namespace TervaniTest
 
-#define TERVANI_TEST_SERVER_(access, getter)                                                            \
-    QString access##WhyNot;                                                                             \
-    const std::optional<TervaniTest::ServerAccess> access##Found =                                       \
-        TervaniTest::TestServers::getter(&access##WhyNot);                                              \
-    if (!access##Found) {                                                                               \
-        if (TervaniTest::TestServers::required())                                                       \
-            QFAIL(qPrintable(access##WhyNot + QStringLiteral(" (TERVANI_REQUIRE_SERVERS=1)")));         \
-        QSKIP(qPrintable(access##WhyNot));                                                              \
-    }                                                                                                   \
+#define TERVANI_TEST_SERVER_(access, getter)                                                    \
+    QString access##WhyNot;                                                                     \
+    const std::optional<TervaniTest::ServerAccess> access##Found =                              \
+        TervaniTest::TestServers::getter(&access##WhyNot);                                      \
+    if (!access##Found) {                                                                       \
+        if (TervaniTest::TestServers::required())                                               \
+            QFAIL(qPrintable(access##WhyNot + QStringLiteral(" (TERVANI_REQUIRE_SERVERS=1)"))); \
+        QSKIP(qPrintable(access##WhyNot));                                                      \
+    }                                                                                           \
     const TervaniTest::ServerAccess access = *access##Found
 
 #define TERVANI_FIREBIRD_SERVER(access) TERVANI_TEST_SERVER_(access, firebird)

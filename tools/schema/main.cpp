@@ -16,8 +16,7 @@
 
 namespace {
 
-bool write(const QString& path, const QString& text, QTextStream& err)
-{
+bool write(const QString& path, const QString& text, QTextStream& err) {
     QSaveFile f(path);
     if (f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0 && f.commit()) return true;
     err << path << " cannot be written\n";
@@ -26,8 +25,7 @@ bool write(const QString& path, const QString& text, QTextStream& err)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     if (app.arguments().size() != 2) {

@@ -75,7 +75,8 @@ int main(int argc, char* argv[]) {
     Dlg::ScriptedDialogs dialoge;
     dialoge.onUnexpected = [](const Dlg::Shown& box) {
         QTextStream(stderr) << "Meldung: " << box.caption << " " << box.text << Qt::endl;
-        return int(box.buttons & Dlg::No ? Dlg::No : box.buttons & Dlg::Cancel ? Dlg::Cancel : Dlg::Ok);
+        return int(box.buttons & Dlg::No ? Dlg::No : box.buttons & Dlg::Cancel ? Dlg::Cancel
+                                                                               : Dlg::Ok);
     };
 
     const QSize format = gewuenschteGroesse(parser.value(groesse));

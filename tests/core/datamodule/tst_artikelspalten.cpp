@@ -13,8 +13,7 @@
 namespace {
 
 // The column names between "Select" and "from" of a select text, upper case.
-QStringList spaltenDerAuswahl(const QString& sql)
-{
+QStringList spaltenDerAuswahl(const QString& sql) {
     static const QRegularExpression muster(QStringLiteral("^\\s*select\\s+(.*)\\s+from\\s+Stammdaten\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption |
                                                QRegularExpression::DotMatchesEverythingOption);
@@ -28,12 +27,10 @@ QStringList spaltenDerAuswahl(const QString& sql)
 
 } // namespace
 
-class ArtikelSpaltenTest : public QObject
-{
+class ArtikelSpaltenTest : public QObject {
     Q_OBJECT
 private slots:
-    void declaredListHasTheSixtyTwoColumns()
-    {
+    void declaredListHasTheSixtyTwoColumns() {
         const QStringList spalten = UArtikelSpalten();
         QCOMPARE(spalten.size(), 62);
         QCOMPARE(QSet<QString>(spalten.begin(), spalten.end()).size(), 62);
@@ -42,8 +39,7 @@ private slots:
         QCOMPARE(UArtikelSpaltenText(), spalten.join(QStringLiteral(", ")));
     }
 
-    void baseSelectNamesTheSameColumns()
-    {
+    void baseSelectNamesTheSameColumns() {
         const QStringList grund = spaltenDerAuswahl(QString::fromLatin1(StammdatenGrundSelectText));
         const QStringList deklariert = UArtikelSpalten();
         QCOMPARE(grund.size(), 62);
@@ -54,8 +50,7 @@ private slots:
     }
 
     // The base select is a text of its own: its spelling and blanks stay.
-    void baseSelectKeepsItsText()
-    {
+    void baseSelectKeepsItsText() {
         const QString text = QString::fromLatin1(StammdatenGrundSelectText);
         QVERIFY(text.startsWith(QStringLiteral("Select Artikelnummer, Artikelbezeichnung1,Artikelbezeichnung2,")));
         QVERIFY(text.contains(QStringLiteral("Vorlage_Grund, Lagerbestand_Paletten, Verpackungseinheit_Paletten, ")));

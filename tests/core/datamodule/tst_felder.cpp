@@ -71,8 +71,8 @@ private slots:
         Db::Query* ds = DataModuleMain->ZQueryWareneingaenge;
         QVERIFY(ds->open());
         QCOMPARE(sichtbareBeschriftungen(*ds), (QStringList{"Eingangsdatum", "Uhrzeit", "Menge", "Lager", "Lagerort",
-                                                             "Sachbearbeiter", "Eingangsnummer", "Lief.Nr.",
-                                                             "Lief.Name1"}));
+                                                            "Sachbearbeiter", "Eingangsnummer", "Lief.Nr.",
+                                                            "Lief.Name1"}));
         QCOMPARE(ds->recordCount(), 1);
         QCOMPARE(ds->fieldByName("LIEFERMENGE").displayText(), QStringLiteral("1234,5"));
         QCOMPARE(ds->fieldByName("PREIS").displayText(), QStringLiteral("1234,50"));

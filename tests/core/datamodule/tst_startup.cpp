@@ -125,32 +125,60 @@ private slots:
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("privat");
         QTest::addColumn<bool>("portOk");
-        QTest::newRow("LOKAL/U") << QByteArray("LOKAL/U\r\n\r\n\r\n\r\n\r\n") << "firebird-2.1" << ""
-                                 << "<P>/Datenbk/ZURAVUZA.GDB" << "SYSDBA" << "" << 0
+        QTest::newRow("LOKAL/U") << QByteArray("LOKAL/U\r\n\r\n\r\n\r\n\r\n") << "firebird-2.1"
+                                 << ""
+                                 << "<P>/Datenbk/ZURAVUZA.GDB"
+                                 << "SYSDBA"
+                                 << "" << 0
                                  << "<P>/Datenbk/QUOPIPRV.GDB" << true;
-        QTest::newRow("lokal/c lower case") << QByteArray("lokal/c\n") << "firebird-2.1" << ""
-                                            << "<C>Morvel/Datenbk/ZURAVUZA.GDB" << "SYSDBA" << "" << 0
+        QTest::newRow("lokal/c lower case") << QByteArray("lokal/c\n") << "firebird-2.1"
+                                            << ""
+                                            << "<C>Morvel/Datenbk/ZURAVUZA.GDB"
+                                            << "SYSDBA"
+                                            << "" << 0
                                             << "<C>Morvel/Datenbk/QUOPIPRV.GDB" << true;
-        QTest::newRow("two lines, local") << QByteArray("LOKAL/U\r\nirrelevant") << "firebird-2.1" << ""
-                                          << "<P>/Datenbk/ZURAVUZA.GDB" << "SYSDBA" << "" << 0
+        QTest::newRow("two lines, local") << QByteArray("LOKAL/U\r\nirrelevant") << "firebird-2.1"
+                                          << ""
+                                          << "<P>/Datenbk/ZURAVUZA.GDB"
+                                          << "SYSDBA"
+                                          << "" << 0
                                           << "<P>/Datenbk/QUOPIPRV.GDB" << true;
         QTest::newRow("mysql lower case") << QByteArray("mysql\r\ndbhost\r\nlager\r\ngeheim\r\n3307\r\n") << "mysql-5"
-                                          << "dbhost" << "Zuravuza" << "lager" << "geheim" << 3307
+                                          << "dbhost"
+                                          << "Zuravuza"
+                                          << "lager"
+                                          << "geheim" << 3307
                                           << "<C>Morvel/Datenbk/QUOPIPRV.GDB" << true;
         QTest::newRow("MYSQL, port not a number") << QByteArray("MYSQL\ndbhost\nlager\ngeheim\nx33\n") << "mysql-5"
-                                                  << "dbhost" << "Zuravuza" << "lager" << "geheim" << 0
+                                                  << "dbhost"
+                                                  << "Zuravuza"
+                                                  << "lager"
+                                                  << "geheim" << 0
                                                   << "<C>Morvel/Datenbk/QUOPIPRV.GDB" << false;
-        QTest::newRow("MYSQL, no port") << QByteArray("MYSQL\ndbhost\nlager\ngeheim\n") << "mysql-5" << "dbhost"
-                                        << "Zuravuza" << "lager" << "geheim" << 0
+        QTest::newRow("MYSQL, no port") << QByteArray("MYSQL\ndbhost\nlager\ngeheim\n") << "mysql-5"
+                                        << "dbhost"
+                                        << "Zuravuza"
+                                        << "lager"
+                                        << "geheim" << 0
                                         << "<C>Morvel/Datenbk/QUOPIPRV.GDB" << false;
         QTest::newRow("' MYSQL' is a server name") << QByteArray(" MYSQL\n/data/lager.gdb\n") << "firebird-2.1"
-                                                   << " MYSQL" << "/data/lager.gdb" << "SYSDBA" << "" << 0
+                                                   << " MYSQL"
+                                                   << "/data/lager.gdb"
+                                                   << "SYSDBA"
+                                                   << "" << 0
                                                    << "<C>Morvel/Datenbk/QUOPIPRV.GDB" << true;
         QTest::newRow("Firebird server") << QByteArray("lagerserver\r\n/srv/ZURAVUZA.GDB\r\nx\r\ny\r\n1\r\n")
-                                         << "firebird-2.1" << "lagerserver" << "/srv/ZURAVUZA.GDB" << "SYSDBA" << ""
+                                         << "firebird-2.1"
+                                         << "lagerserver"
+                                         << "/srv/ZURAVUZA.GDB"
+                                         << "SYSDBA"
+                                         << ""
                                          << 0 << "<C>Morvel/Datenbk/QUOPIPRV.GDB" << true;
-        QTest::newRow("empty first line") << QByteArray("\r\n/srv/Z.GDB\r\n") << "firebird-2.1" << ""
-                                          << "/srv/Z.GDB" << "SYSDBA" << "" << 0
+        QTest::newRow("empty first line") << QByteArray("\r\n/srv/Z.GDB\r\n") << "firebird-2.1"
+                                          << ""
+                                          << "/srv/Z.GDB"
+                                          << "SYSDBA"
+                                          << "" << 0
                                           << "<C>Morvel/Datenbk/QUOPIPRV.GDB" << true;
     }
     void modeTable() {
@@ -260,28 +288,41 @@ private slots:
         const int found = int(StartDateiFehler::Keiner), missing = int(StartDateiFehler::NichtGefunden),
                   readError = int(StartDateiFehler::Lesefehler);
         QTest::newRow("other case in common before exact in current")
-            << "quopiini.txt=file:COMMON" << "Quopiini.txt=file:CURRENT" << found << "COMMON";
+            << "quopiini.txt=file:COMMON"
+            << "Quopiini.txt=file:CURRENT" << found << "COMMON";
         QTest::newRow("exact before other cases in one place")
-            << "QUOPIINI.TXT=file:UPPER;Quopiini.txt=file:EXACT;quopiini.txt=file:LOWER" << "" << found << "EXACT";
-        QTest::newRow("other case in current") << "" << "QUOPIINI.TXT=file:UPPER" << found << "UPPER";
-        QTest::newRow("FIFO passed over") << "Quopiini.txt=fifo" << "Quopiini.txt=file:CURRENT" << found
+            << "QUOPIINI.TXT=file:UPPER;Quopiini.txt=file:EXACT;quopiini.txt=file:LOWER"
+            << "" << found << "EXACT";
+        QTest::newRow("other case in current") << ""
+                                               << "QUOPIINI.TXT=file:UPPER" << found << "UPPER";
+        QTest::newRow("FIFO passed over") << "Quopiini.txt=fifo"
+                                          << "Quopiini.txt=file:CURRENT" << found
                                           << "CURRENT";
-        QTest::newRow("only a FIFO") << "" << "Quopiini.txt=fifo" << missing << "";
+        QTest::newRow("only a FIFO") << ""
+                                     << "Quopiini.txt=fifo" << missing << "";
         QTest::newRow("link to /dev/zero passed over")
-            << "Quopiini.txt=zero" << "Quopiini.txt=file:CURRENT" << found << "CURRENT";
-        QTest::newRow("folder passed over") << "Quopiini.txt=folder" << "Quopiini.txt=file:CURRENT" << found
+            << "Quopiini.txt=zero"
+            << "Quopiini.txt=file:CURRENT" << found << "CURRENT";
+        QTest::newRow("folder passed over") << "Quopiini.txt=folder"
+                                            << "Quopiini.txt=file:CURRENT" << found
                                             << "CURRENT";
         QTest::newRow("dangling link passed over")
-            << "Quopiini.txt=dangling" << "Quopiini.txt=file:CURRENT" << found << "CURRENT";
+            << "Quopiini.txt=dangling"
+            << "Quopiini.txt=file:CURRENT" << found << "CURRENT";
         QTest::newRow("FIFO, then another case in the same place")
-            << "Quopiini.txt=fifo;QUOPIINI.txt=file:VARIANT" << "Quopiini.txt=file:CURRENT" << found << "VARIANT";
-        QTest::newRow("none of them usable") << "Quopiini.txt=zero;quopiini.txt=folder" << "QUOPIINI.TXT=fifo"
+            << "Quopiini.txt=fifo;QUOPIINI.txt=file:VARIANT"
+            << "Quopiini.txt=file:CURRENT" << found << "VARIANT";
+        QTest::newRow("none of them usable") << "Quopiini.txt=zero;quopiini.txt=folder"
+                                             << "QUOPIINI.TXT=fifo"
                                              << missing << "";
-        QTest::newRow("too big") << "Quopiini.txt=big" << "Quopiini.txt=file:CURRENT" << readError << "";
-        QTest::newRow("reading fails") << "Quopiini.txt=unreadable" << "Quopiini.txt=file:CURRENT" << readError
+        QTest::newRow("too big") << "Quopiini.txt=big"
+                                 << "Quopiini.txt=file:CURRENT" << readError << "";
+        QTest::newRow("reading fails") << "Quopiini.txt=unreadable"
+                                       << "Quopiini.txt=file:CURRENT" << readError
                                        << "";
         QTest::newRow("at the size limit")
-            << "" << "Quopiini.txt=file:LIMIT\r\n" + QString(StartDateiHoechstgroesse - 7, u'x') << found << "LIMIT";
+            << ""
+            << "Quopiini.txt=file:LIMIT\r\n" + QString(StartDateiHoechstgroesse - 7, u'x') << found << "LIMIT";
     }
     void startupFilePlaces() {
         QFETCH(QString, inCommon);
@@ -381,7 +422,7 @@ private slots:
         TervaniTest::TestInstallation inst;
         QVERIFY2(inst.isValid(), qPrintable(inst.errorString()));
         QDir::setCurrent(inst.path());
-        {   // two articles, one with a location
+        { // two articles, one with a location
             TDataModuleMain seed;
             Dlg::ScriptedDialogs d;
             QVERIFY(seed.DataModuleCreate());

@@ -130,7 +130,7 @@ void TestEinstellungsRegeln::flagRegel() {
 }
 
 void TestEinstellungen::leereArbeitsplatzzeileSetztNichts() {
-    QVERIFY(USystemPrvFlag(QStringLiteral("RIGHTS")));  // the fresh installation's row
+    QVERIFY(USystemPrvFlag(QStringLiteral("RIGHTS"))); // the fresh installation's row
     QVERIFY(USystemFlag(QStringLiteral("LAGERORT_FREIGEBEN")));
     DataModuleMain->ZConPrv->execute(QStringLiteral(
         "UPDATE ALSYSTEMPRV SET RIGHTS = NULL, WEWA_BUCHEN = NULL, MELDUNG1 = NULL, DRUCKDIALOG_ZEIGEN = NULL, "
@@ -272,7 +272,7 @@ void TestEinstellungen::zaehlerZweierArbeitsplaetzeGleichzeitig() {
 
     QSet<qint64> alle;
     for (qint64 n : eins.nummern + zwei.nummern) alle.insert(n);
-    QCOMPARE(alle.size(), 2 * jeArbeitsplatz);  // never the same number twice
+    QCOMPARE(alle.size(), 2 * jeArbeitsplatz); // never the same number twice
     QCOMPARE(*std::max_element(alle.begin(), alle.end()), qint64(2 * jeArbeitsplatz));
 }
 
@@ -287,10 +287,10 @@ void TestEinstellungen::zaehlerLeerHeisstKeineVergabe() {
 void TestEinstellungen::zaehlerNachziehen() {
     Db::Connection& a = *DataModuleMain->ZConMain;
     a.execute(QStringLiteral("UPDATE ALSYSTEM SET LIEFERANTENNUMMER = 41"));
-    QVERIFY(!UZaehlerNachziehen(a, Zaehler::Lieferantennummer, 50));  // any other number: no change
+    QVERIFY(!UZaehlerNachziehen(a, Zaehler::Lieferantennummer, 50)); // any other number: no change
     QVERIFY(!UZaehlerNachziehen(a, Zaehler::Lieferantennummer, 41));
     QCOMPARE(wertLesen(a, QStringLiteral("SELECT LIEFERANTENNUMMER FROM ALSYSTEM")).toLongLong(), 41);
-    QVERIFY(UZaehlerNachziehen(a, Zaehler::Lieferantennummer, 42));   // the counter's next number
+    QVERIFY(UZaehlerNachziehen(a, Zaehler::Lieferantennummer, 42)); // the counter's next number
     QCOMPARE(wertLesen(a, QStringLiteral("SELECT LIEFERANTENNUMMER FROM ALSYSTEM")).toLongLong(), 42);
     QCOMPARE(UZaehlerWeiterzaehlen(a, Zaehler::Lieferantennummer), std::optional<qint64>(43));
 }
@@ -311,14 +311,21 @@ void TestEinstellungsRegeln::passwort_data() {
     QTest::newRow("hash, umlaut in the other case") << mueller << "MÜLLER" << false;
     QTest::newRow("hash, sharp s not folded") << strasse << "STRASSE" << false;
     QTest::newRow("hash, sharp s kept") << strasse << "STRAßE" << true;
-    QTest::newRow("plain, stored in lower case") << "geheim" << "GEHEIM" << true;
-    QTest::newRow("plain, stored in upper case") << "GEHEIM" << "geheim" << true;
-    QTest::newRow("plain, other text") << "geheim" << "geheimx" << false;
-    QTest::newRow("plain, umlaut in the other case") << "müller" << "MÜLLER" << false;
-    QTest::newRow("plain, looks almost like a hash") << "$S$kurz" << "$s$KURZ" << true;
-    QTest::newRow("empty stored, empty entry") << "" << "" << true;
+    QTest::newRow("plain, stored in lower case") << "geheim"
+                                                 << "GEHEIM" << true;
+    QTest::newRow("plain, stored in upper case") << "GEHEIM"
+                                                 << "geheim" << true;
+    QTest::newRow("plain, other text") << "geheim"
+                                       << "geheimx" << false;
+    QTest::newRow("plain, umlaut in the other case") << "müller"
+                                                     << "MÜLLER" << false;
+    QTest::newRow("plain, looks almost like a hash") << "$S$kurz"
+                                                     << "$s$KURZ" << true;
+    QTest::newRow("empty stored, empty entry") << ""
+                                               << "" << true;
     QTest::newRow("NULL stored, empty entry") << QString() << "" << true;
-    QTest::newRow("empty stored, any entry") << "" << "a" << false;
+    QTest::newRow("empty stored, any entry") << ""
+                                             << "a" << false;
     QTest::newRow("hash of an empty password") << UEinstellungsPasswortSchuetzen(QString()) << "" << true;
 }
 

@@ -105,7 +105,8 @@ QStringList TestFeldpositionen::gespeichert(const QString& tabKz) {
     QStringList zeilen;
     for (q.first(); !q.eof(); q.next())
         zeilen << QStringList{q.field(0)->asString(), q.field(1)->asString(), q.field(2)->asString(),
-                              q.field(3)->asString()}.join('|');
+                              q.field(3)->asString()}
+                      .join('|');
     zeilen.sort();
     return zeilen;
 }

@@ -26,9 +26,9 @@ FieldDef feld(const char* name, FieldType type, bool sichtbar = true) {
 // One field of each kind; MENGE last, so that a hit there continues in the
 // next record.
 QVector<FieldDef> felder() {
-    return {feld("NAME", FieldType::String),       feld("NOTIZ", FieldType::Memo),
-            feld("ZEIT", FieldType::DateTime),     feld("PREIS", FieldType::Float),
-            feld("DATUM", FieldType::Date),        feld("KLEIN", FieldType::SmallInt),
+    return {feld("NAME", FieldType::String), feld("NOTIZ", FieldType::Memo),
+            feld("ZEIT", FieldType::DateTime), feld("PREIS", FieldType::Float),
+            feld("DATUM", FieldType::Date), feld("KLEIN", FieldType::SmallInt),
             feld("VERSTECKT", FieldType::String, false), feld("MENGE", FieldType::Integer)};
 }
 
@@ -125,39 +125,56 @@ void TestGridSuche::suchfolgen_data() {
 
     // Same record after a hit, then the next; the hidden "lager" in record 3
     // never matches; the miss stays on the record of the last hit.
-    QTest::newRow("text all fields") << "lager" << ""
-        << QVector<Schritt>{{true, "1:NOTIZ"}, {false, "3:NAME"}, {false, "3:NOTIZ"}, {false, "-3:NOTIZ"}};
+    QTest::newRow("text all fields") << "lager"
+                                     << ""
+                                     << QVector<Schritt>{{true, "1:NOTIZ"}, {false, "3:NAME"}, {false, "3:NOTIZ"}, {false, "-3:NOTIZ"}};
     // Only a to z are upper-cased: müller is not MÜLLER, but is MüLLER.
-    QTest::newRow("umlaut") << "müller" << ""
-        << QVector<Schritt>{{true, "1:NAME"}, {false, "4:NAME"}, {false, "-4:NAME"}};
-    QTest::newRow("german number") << "12,5" << ""
-        << QVector<Schritt>{{true, "1:PREIS"}, {false, "-1:PREIS"}};
-    QTest::newRow("number with point") << "12.5" << "" << QVector<Schritt>{{true, "-1:NAME"}};
+    QTest::newRow("umlaut") << "müller"
+                            << ""
+                            << QVector<Schritt>{{true, "1:NAME"}, {false, "4:NAME"}, {false, "-4:NAME"}};
+    QTest::newRow("german number") << "12,5"
+                                   << ""
+                                   << QVector<Schritt>{{true, "1:PREIS"}, {false, "-1:PREIS"}};
+    QTest::newRow("number with point") << "12.5"
+                                       << "" << QVector<Schritt>{{true, "-1:NAME"}};
     // The date of a date-time; the date field of record 3 holds it as well.
-    QTest::newRow("date of date-time") << "05.03.2024" << ""
-        << QVector<Schritt>{{true, "1:ZEIT"}, {false, "-1:ZEIT"}};
-    QTest::newRow("date-time with time") << "05.03.2024 14:30" << "" << QVector<Schritt>{{true, "-1:NAME"}};
-    QTest::newRow("date field never") << "06.03.2024" << ""
-        << QVector<Schritt>{{true, "3:ZEIT"}, {false, "-3:ZEIT"}};
+    QTest::newRow("date of date-time") << "05.03.2024"
+                                       << ""
+                                       << QVector<Schritt>{{true, "1:ZEIT"}, {false, "-1:ZEIT"}};
+    QTest::newRow("date-time with time") << "05.03.2024 14:30"
+                                         << "" << QVector<Schritt>{{true, "-1:NAME"}};
+    QTest::newRow("date field never") << "06.03.2024"
+                                      << ""
+                                      << QVector<Schritt>{{true, "3:ZEIT"}, {false, "-3:ZEIT"}};
     // A hit in the last field goes on in the next record; the small integer 7
     // of record 3 never matches; a miss after moving on stays on that record.
-    QTest::newRow("integer") << "7" << ""
-        << QVector<Schritt>{{true, "1:MENGE"}, {false, "2:MENGE"}, {false, "-3:MENGE"}};
-    QTest::newRow("integer leading zeros") << "007" << "" << QVector<Schritt>{{true, "-1:NAME"}};
-    QTest::newRow("small integer never") << "42" << "" << QVector<Schritt>{{true, "-1:NAME"}};
-    QTest::newRow("hidden never") << "geheim" << "" << QVector<Schritt>{{true, "-1:NAME"}};
-    QTest::newRow("hidden named") << "geheim" << "VERSTECKT" << QVector<Schritt>{{true, "-1:MENGE"}};
-    QTest::newRow("letters never a number") << "abc" << "PREIS" << QVector<Schritt>{{true, "-1:PREIS"}};
+    QTest::newRow("integer") << "7"
+                             << ""
+                             << QVector<Schritt>{{true, "1:MENGE"}, {false, "2:MENGE"}, {false, "-3:MENGE"}};
+    QTest::newRow("integer leading zeros") << "007"
+                                           << "" << QVector<Schritt>{{true, "-1:NAME"}};
+    QTest::newRow("small integer never") << "42"
+                                         << "" << QVector<Schritt>{{true, "-1:NAME"}};
+    QTest::newRow("hidden never") << "geheim"
+                                  << "" << QVector<Schritt>{{true, "-1:NAME"}};
+    QTest::newRow("hidden named") << "geheim"
+                                  << "VERSTECKT" << QVector<Schritt>{{true, "-1:MENGE"}};
+    QTest::newRow("letters never a number") << "abc"
+                                            << "PREIS" << QVector<Schritt>{{true, "-1:PREIS"}};
     // One field: a hit goes on in the next record; the miss stays on the
     // record after the one it started from.
-    QTest::newRow("one field") << "lager" << "NAME"
-        << QVector<Schritt>{{true, "3:NAME"}, {false, "-4:NAME"}};
-    QTest::newRow("one field memo") << "lager" << "NOTIZ"
-        << QVector<Schritt>{{true, "1:NOTIZ"}, {false, "3:NOTIZ"}, {false, "-4:NOTIZ"}};
+    QTest::newRow("one field") << "lager"
+                               << "NAME"
+                               << QVector<Schritt>{{true, "3:NAME"}, {false, "-4:NAME"}};
+    QTest::newRow("one field memo") << "lager"
+                                    << "NOTIZ"
+                                    << QVector<Schritt>{{true, "1:NOTIZ"}, {false, "3:NOTIZ"}, {false, "-4:NOTIZ"}};
     // An empty term is in every text, also an empty one.
-    QTest::newRow("empty term") << "" << ""
-        << QVector<Schritt>{{true, "1:NAME"}, {false, "1:NOTIZ"}, {false, "2:NAME"}};
-    QTest::newRow("unknown field") << "lager" << "GIBTESNICHT" << QVector<Schritt>{{true, "-1:MENGE"}};
+    QTest::newRow("empty term") << ""
+                                << ""
+                                << QVector<Schritt>{{true, "1:NAME"}, {false, "1:NOTIZ"}, {false, "2:NAME"}};
+    QTest::newRow("unknown field") << "lager"
+                                   << "GIBTESNICHT" << QVector<Schritt>{{true, "-1:MENGE"}};
 }
 
 void TestGridSuche::suchfolgen() {
@@ -209,9 +226,16 @@ void TestGridSuche::teilstringUndGrossschreibung() {
         const char* text;
         bool enthalten;
     } faelle[] = {
-        {"", "", true},        {"", "abc", true},   {"abc", "abc", true}, {"bc", "abc", true},
-        {"ab", "xxab", true},  {"abcd", "abc", false}, {"ABC", "abc", false}, {"aab", "aaab", true},
-        {"ba", "abab", true},  {"x", "", false},
+        {"", "", true},
+        {"", "abc", true},
+        {"abc", "abc", true},
+        {"bc", "abc", true},
+        {"ab", "xxab", true},
+        {"abcd", "abc", false},
+        {"ABC", "abc", false},
+        {"aab", "aaab", true},
+        {"ba", "abab", true},
+        {"x", "", false},
     };
     for (const auto& f : faelle)
         QVERIFY2(UTeilstringEnthalten(QString::fromUtf8(f.begriff), QString::fromUtf8(f.text)) == f.enthalten,

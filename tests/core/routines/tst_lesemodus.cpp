@@ -62,7 +62,7 @@ private slots:
 private:
     std::unique_ptr<TervaniTest::StartedDataModule> m_dm;
     std::unique_ptr<FakeHauptfenster> m_fenster;
-    std::unique_ptr<Db::Connection> m_anderer;  // another workstation
+    std::unique_ptr<Db::Connection> m_anderer; // another workstation
 };
 
 void TestLesemodus::init() {
@@ -130,7 +130,7 @@ void TestLesemodus::aendernModus() {
 
 void TestLesemodus::ohneRechtBleibtLesemodus() {
     StammdatenAendernGesperrt = true;
-    QVERIFY(USchreibschutzSetzen(1));  // read mode can always be entered
+    QVERIFY(USchreibschutzSetzen(1)); // read mode can always be entered
     DataModuleMain->ZQueryMain->setRecNo(4);
 
     Dlg::ScriptedDialogs dialoge;
@@ -142,7 +142,7 @@ void TestLesemodus::ohneRechtBleibtLesemodus() {
     QCOMPARE(m_fenster->text, QStringLiteral("Lesen"));
     QCOMPARE(m_fenster->knoepfeAn, std::optional<bool>(false));
     QVERIFY(DataModuleMain->ZQueryMain->readOnly());
-    QCOMPARE(DataModuleMain->ZQueryMain->recNo(), 4);  // nothing was reopened
+    QCOMPARE(DataModuleMain->ZQueryMain->recNo(), 4); // nothing was reopened
 }
 
 void TestLesemodus::ohneHauptfensterNurDatenmengen() {
@@ -217,7 +217,7 @@ void TestLesemodus::aktualisierenNichtWennNichtSichtbar() {
     m_anderer->execute(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER) VALUES ('A05')"));
 
     QVERIFY(UDatenAktualisieren());
-    QCOMPARE(DataModuleMain->ZQueryMain->recordCount(), 8);  // not re-read
+    QCOMPARE(DataModuleMain->ZQueryMain->recordCount(), 8); // not re-read
     QCOMPARE(artikel(), QStringLiteral("A30"));
     if (lage == "edit") QCOMPARE(DataModuleMain->ZQueryMain->state(), Db::State::Edit);
 }

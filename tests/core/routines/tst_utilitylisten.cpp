@@ -81,13 +81,20 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("lager");
         QTest::addColumn<QString>("lagerort");
-        QTest::newRow("with stock") << "A-01 | 3 [Bstd.: 12]" << true << "3" << "A-01";
-        QTest::newRow("without stock") << "A-01 | 3" << true << "3" << "A-01";
-        QTest::newRow("no separator") << "A-01" << false << "" << "";
-        QTest::newRow("separator only in the stock part") << "A-01 [Bstd.: 1 | 2]" << false << "" << "";
-        QTest::newRow("empty") << "" << false << "" << "";
-        QTest::newRow("split at the first separator") << "A | B | 3" << true << "B | 3" << "A";
-        QTest::newRow("issue label with date") << "R 7 | 12 [Bstd.: 0,5] (01.02.2024)" << true << "12" << "R 7";
+        QTest::newRow("with stock") << "A-01 | 3 [Bstd.: 12]" << true << "3"
+                                    << "A-01";
+        QTest::newRow("without stock") << "A-01 | 3" << true << "3"
+                                       << "A-01";
+        QTest::newRow("no separator") << "A-01" << false << ""
+                                      << "";
+        QTest::newRow("separator only in the stock part") << "A-01 [Bstd.: 1 | 2]" << false << ""
+                                                          << "";
+        QTest::newRow("empty") << "" << false << ""
+                               << "";
+        QTest::newRow("split at the first separator") << "A | B | 3" << true << "B | 3"
+                                                      << "A";
+        QTest::newRow("issue label with date") << "R 7 | 12 [Bstd.: 0,5] (01.02.2024)" << true << "12"
+                                               << "R 7";
     }
     void lagerortTextZerlegen() {
         QFETCH(QString, text);
@@ -103,9 +110,12 @@ private slots:
     void lagerortTextRundreise_data() {
         QTest::addColumn<QString>("lager");
         QTest::addColumn<QString>("lagerort");
-        QTest::newRow("plain") << "3" << "A-01";
-        QTest::newRow("spaces and umlauts") << "99" << "Hochregal Süd 4";
-        QTest::newRow("empty warehouse") << "" << "X";
+        QTest::newRow("plain") << "3"
+                               << "A-01";
+        QTest::newRow("spaces and umlauts") << "99"
+                                            << "Hochregal Süd 4";
+        QTest::newRow("empty warehouse") << ""
+                                         << "X";
     }
     void lagerortTextRundreise() {
         QFETCH(QString, lager);

@@ -139,7 +139,7 @@ void TestUtilityTabellen::grundstellung() {
     QFETCH(int, nummer);
     auto* ds = qobject_cast<Db::SqlDataset*>(DataModuleMain->datenmenge(name));
     QVERIFY(ds);
-    QCOMPARE(nichtInRuhe(ds), QString());  // as the start leaves it
+    QCOMPARE(nichtInRuhe(ds), QString()); // as the start leaves it
 
     // Borrowed as a detail of the article list, sorted and filtered, open.
     ds->setConnection(main());
@@ -157,7 +157,7 @@ void TestUtilityTabellen::grundstellung() {
     ds->setSortedFields(QStringLiteral("NAME1"));
     ds->setFilter([](const Db::RecordView&) { return true; });
     ds->setFiltered(true);
-    QVERIFY(ds->edit());  // even a pending edit does not keep it busy
+    QVERIFY(ds->edit()); // even a pending edit does not keep it busy
 
     const bool ergebnis = nummer == 1   ? UZQueryVar1Grundstellung()
                           : nummer == 2 ? UZQueryVar2Grundstellung()
@@ -217,7 +217,7 @@ void TestUtilityTabellen::datensatzLoeschenUnbekannterTyp() {
 }
 
 void TestUtilityTabellen::datensatzLoeschenFehler_data() {
-    QTest::addColumn<QStringList>("args");  // table, f1, t1, f2, t2, f3, t3, v1, v2, v3
+    QTest::addColumn<QStringList>("args"); // table, f1, t1, f2, t2, f3, t3, v1, v2, v3
     QTest::newRow("integer that is none") << QStringList{"ZugLiefer", "ARTIKELNUMMER", "S", "LIEFERANTENNUMMER", "I",
                                                          "", "", "A1", "1,5", ""};
     QTest::newRow("float that is none") << QStringList{"ZugLiefer", "LIEFERANTENNUMMER", "F", "", "", "", "", "1.5",
@@ -321,8 +321,8 @@ void TestUtilityTabellen::artikeldatenLesen() {
     QCOMPARE((QStringList{b1, b2, b3, gruppe, me}), (QStringList{"Schraube", "M4", "", "Kleinteile", "Stück"}));
     QCOMPARE(vk, 0.25);
     QCOMPARE(ve, 100.0);
-    QCOMPARE(wa, 5.0);   // default issue quantity before
-    QCOMPARE(we, 50.0);  // the default receipt quantity
+    QCOMPARE(wa, 5.0);  // default issue quantity before
+    QCOMPARE(we, 50.0); // the default receipt quantity
     QCOMPARE(nichtInRuhe(DataModuleMain->ZQueryVar1), QString());
 
     // Empty number columns give 0.
@@ -357,7 +357,7 @@ void TestUtilityTabellen::hauptlagerortLesen() {
 
     lager = -1;
     lagerort = QStringLiteral("alt");
-    QVERIFY(!UHauptlagerortLesen(QStringLiteral("A2"), lager, lagerort));  // 'N', empty and 'j' are no main location
+    QVERIFY(!UHauptlagerortLesen(QStringLiteral("A2"), lager, lagerort)); // 'N', empty and 'j' are no main location
     QVERIFY(!UHauptlagerortLesen(QStringLiteral("A9"), lager, lagerort));
     QCOMPARE(lager, -1);
     QCOMPARE(lagerort, QStringLiteral("alt"));

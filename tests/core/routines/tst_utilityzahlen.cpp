@@ -143,17 +143,50 @@ void TestUtilityZahlen::mischpreis_data() {
     QTest::addColumn<QString>("bestand");
     QTest::addColumn<QString>("alterPreis");
     QTest::addColumn<double>("erwartet");
-    QTest::newRow("2.125 rounds up") << "10" << "2,50" << "30" << "2,00" << 2.13;
-    QTest::newRow("price typed with a point") << "10" << "2.50" << "30" << "2,00" << 2.13;
-    QTest::newRow("negative stock counts as 0") << "10" << "3" << "-5" << "99" << 3.00;
-    QTest::newRow("stock not a number counts as 0") << "10" << "3" << "abc" << "99" << 3.00;
-    QTest::newRow("old price not a number counts as 0") << "10" << "3" << "10" << "" << 1.50;
-    QTest::newRow("nothing received, nothing in stock") << "0" << "3" << "0" << "5" << -1.0;
-    QTest::newRow("quantity and stock cancel out") << "-10" << "3" << "10" << "5" << -1.0;
-    QTest::newRow("quantity not a number") << "x" << "3" << "10" << "5" << -1.0;
-    QTest::newRow("quantity with thousands point") << "1.000" << "3" << "10" << "5" << -1.0;
-    QTest::newRow("price not a number") << "10" << "" << "10" << "5" << -1.0;
-    QTest::newRow("only old stock has a price") << "1" << "0" << "3" << "1,01" << 0.76; // 0.7575
+    QTest::newRow("2.125 rounds up") << "10"
+                                     << "2,50"
+                                     << "30"
+                                     << "2,00" << 2.13;
+    QTest::newRow("price typed with a point") << "10"
+                                              << "2.50"
+                                              << "30"
+                                              << "2,00" << 2.13;
+    QTest::newRow("negative stock counts as 0") << "10"
+                                                << "3"
+                                                << "-5"
+                                                << "99" << 3.00;
+    QTest::newRow("stock not a number counts as 0") << "10"
+                                                    << "3"
+                                                    << "abc"
+                                                    << "99" << 3.00;
+    QTest::newRow("old price not a number counts as 0") << "10"
+                                                        << "3"
+                                                        << "10"
+                                                        << "" << 1.50;
+    QTest::newRow("nothing received, nothing in stock") << "0"
+                                                        << "3"
+                                                        << "0"
+                                                        << "5" << -1.0;
+    QTest::newRow("quantity and stock cancel out") << "-10"
+                                                   << "3"
+                                                   << "10"
+                                                   << "5" << -1.0;
+    QTest::newRow("quantity not a number") << "x"
+                                           << "3"
+                                           << "10"
+                                           << "5" << -1.0;
+    QTest::newRow("quantity with thousands point") << "1.000"
+                                                   << "3"
+                                                   << "10"
+                                                   << "5" << -1.0;
+    QTest::newRow("price not a number") << "10"
+                                        << ""
+                                        << "10"
+                                        << "5" << -1.0;
+    QTest::newRow("only old stock has a price") << "1"
+                                                << "0"
+                                                << "3"
+                                                << "1,01" << 0.76; // 0.7575
 }
 
 void TestUtilityZahlen::mischpreis() {
@@ -249,12 +282,18 @@ void TestUtilityZahlen::comboSuchen() {
 void TestUtilityZahlen::textZwischenKlammern_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("erwartet");
-    QTest::newRow("field caption") << "Artikelbezeichnung [ARTIKELBEZEICHNUNG1]" << "ARTIKELBEZEICHNUNG1";
-    QTest::newRow("first pair") << "[a] und [b]" << "a";
-    QTest::newRow("no brackets") << "ohne" << "";
-    QTest::newRow("only opening") << "Meier [4711" << "";
-    QTest::newRow("closing before opening") << "a]b[c" << "";
-    QTest::newRow("empty brackets") << "x []" << "";
+    QTest::newRow("field caption") << "Artikelbezeichnung [ARTIKELBEZEICHNUNG1]"
+                                   << "ARTIKELBEZEICHNUNG1";
+    QTest::newRow("first pair") << "[a] und [b]"
+                                << "a";
+    QTest::newRow("no brackets") << "ohne"
+                                 << "";
+    QTest::newRow("only opening") << "Meier [4711"
+                                  << "";
+    QTest::newRow("closing before opening") << "a]b[c"
+                                            << "";
+    QTest::newRow("empty brackets") << "x []"
+                                    << "";
 }
 
 void TestUtilityZahlen::textZwischenKlammern() {
@@ -268,11 +307,16 @@ void TestUtilityZahlen::textZwischenKlammern() {
 void TestUtilityZahlen::orderByEntfernen_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("erwartet");
-    QTest::newRow("blank kept") << "SELECT * FROM Stammdaten ORDER BY Artikelnummer" << "SELECT * FROM Stammdaten ";
-    QTest::newRow("lower case") << "select * from Lager order by Lager" << "select * from Lager ";
-    QTest::newRow("no order") << "SELECT * FROM Lager" << "SELECT * FROM Lager";
-    QTest::newRow("earlier letters cut there") << "SELECT BORDER FROM T ORDER BY A" << "SELECT B";
-    QTest::newRow("position of the original text") << "SELECT 'ß' FROM T ORDER BY A" << "SELECT 'ß' FROM T ";
+    QTest::newRow("blank kept") << "SELECT * FROM Stammdaten ORDER BY Artikelnummer"
+                                << "SELECT * FROM Stammdaten ";
+    QTest::newRow("lower case") << "select * from Lager order by Lager"
+                                << "select * from Lager ";
+    QTest::newRow("no order") << "SELECT * FROM Lager"
+                              << "SELECT * FROM Lager";
+    QTest::newRow("earlier letters cut there") << "SELECT BORDER FROM T ORDER BY A"
+                                               << "SELECT B";
+    QTest::newRow("position of the original text") << "SELECT 'ß' FROM T ORDER BY A"
+                                                   << "SELECT 'ß' FROM T ";
 }
 
 void TestUtilityZahlen::orderByEntfernen() {
@@ -294,8 +338,8 @@ void TestUtilityZahlen::kleineTextroutinen() {
     QVERIFY(UPlatzhalterEnthalten(QStringLiteral("M_ier")));
     QVERIFY(!UPlatzhalterEnthalten(QStringLiteral("Meier")));
 
-    const QStringList monate = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                                "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    const QStringList monate = {"Januar", "Februar", "März", "April", "Mai", "Juni",
+                                "Juli", "August", "September", "Oktober", "November", "Dezember"};
     for (int i = 0; i < monate.size(); ++i) QCOMPARE(UMonatsnummer(monate[i]), i + 1);
     QCOMPARE(UMonatsnummer(QStringLiteral("Maerz")), 0);
     QCOMPARE(UMonatsnummer(QStringLiteral("januar")), 0);

@@ -26,7 +26,8 @@ int main(int argc, char* argv[]) {
     Dlg::ScriptedDialogs dialoge;
     dialoge.onUnexpected = [&out](const Dlg::Shown& box) {
         out << "DIALOG: " << box.text << Qt::endl;
-        return int(box.buttons & Dlg::No ? Dlg::No : box.buttons & Dlg::Cancel ? Dlg::Cancel : Dlg::Ok);
+        return int(box.buttons & Dlg::No ? Dlg::No : box.buttons & Dlg::Cancel ? Dlg::Cancel
+                                                                               : Dlg::Ok);
     };
     const int rc = UProgrammAusfuehren(app, [&out]() -> QWidget* {
         QWidget* fenster = THauptFormularErzeugen();

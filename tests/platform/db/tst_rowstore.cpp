@@ -25,8 +25,7 @@ bool same(const QVariant& a, const QVariant& b) {
 }
 
 QString describe(const QVariant& v) {
-    return QStringLiteral("%1 null=%2 '%3'").arg(QString::fromLatin1(v.typeName())).arg(v.isNull())
-        .arg(v.toString().left(40));
+    return QStringLiteral("%1 null=%2 '%3'").arg(QString::fromLatin1(v.typeName())).arg(v.isNull()).arg(v.toString().left(40));
 }
 
 FieldDef def(const QString& name, FieldType type) {
@@ -101,8 +100,7 @@ private slots:
         s.appendRow({QVariant(), value, QVariant(7)});
         s.appendRow({value, QVariant(), value});
         s.appendRow({value, value});
-        const QVariant stored[3][3] = {{QVariant(), value, QVariant(7)}, {value, QVariant(), value},
-                                       {value, value, QVariant()}};
+        const QVariant stored[3][3] = {{QVariant(), value, QVariant(7)}, {value, QVariant(), value}, {value, value, QVariant()}};
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 QVERIFY2(same(s.value(r, c), stored[r][c]),

@@ -12,15 +12,19 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("plain") << "SELECT * FROM A WHERE X = :P1 AND Y = :P2" << "SELECT * FROM A WHERE X = ? AND Y = ?"
+        QTest::newRow("plain") << "SELECT * FROM A WHERE X = :P1 AND Y = :P2"
+                               << "SELECT * FROM A WHERE X = ? AND Y = ?"
                                << QStringList{"P1", "P2"};
-        QTest::newRow("repeated") << "WHERE A = :P1 OR B = :P1" << "WHERE A = ? OR B = ?" << QStringList{"P1", "P1"};
+        QTest::newRow("repeated") << "WHERE A = :P1 OR B = :P1"
+                                  << "WHERE A = ? OR B = ?" << QStringList{"P1", "P1"};
         QTest::newRow("in string") << "WHERE A = ':nope' AND B = :Artikelnummer"
                                    << "WHERE A = ':nope' AND B = ?" << QStringList{"Artikelnummer"};
-        QTest::newRow("quoted ident") << "SELECT \":X\" FROM T" << "SELECT \":X\" FROM T" << QStringList{};
+        QTest::newRow("quoted ident") << "SELECT \":X\" FROM T"
+                                      << "SELECT \":X\" FROM T" << QStringList{};
         QTest::newRow("comments") << "SELECT 1 -- :a\nFROM T /* :b */ WHERE C=:c"
                                   << "SELECT 1 -- :a\nFROM T /* :b */ WHERE C=?" << QStringList{"c"};
-        QTest::newRow("time text") << "WHERE U = '10:30:00'" << "WHERE U = '10:30:00'" << QStringList{};
+        QTest::newRow("time text") << "WHERE U = '10:30:00'"
+                                   << "WHERE U = '10:30:00'" << QStringList{};
     }
     void positional() {
         QFETCH(QString, sql);
@@ -43,7 +47,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("no where, order") << "SELECT * FROM A ORDER BY X"
                                          << "SELECT * FROM A WHERE K = :M ORDER BY X";
-        QTest::newRow("no where, no tail") << "SELECT * FROM A" << "SELECT * FROM A WHERE K = :M";
+        QTest::newRow("no where, no tail") << "SELECT * FROM A"
+                                           << "SELECT * FROM A WHERE K = :M";
         QTest::newRow("where, order") << "SELECT * FROM A WHERE X > 1 OR Y < 2 ORDER BY X"
                                       << "SELECT * FROM A WHERE (K = :M) AND (X > 1 OR Y < 2) ORDER BY X";
         QTest::newRow("subquery where") << "SELECT * FROM A JOIN (SELECT * FROM B WHERE Z=1) C ON 1=1 ORDER BY X"

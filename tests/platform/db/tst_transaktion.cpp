@@ -188,11 +188,13 @@ private slots:
     void commitUnitGivesUpAfterItsBoundAndNestedUnitsDoNotRetry() {
         int laeufe = 0;
         try {
-            inTransaktion(*a, [&] {
-                ++laeufe;
-                a->execute("INSERT INTO KONTO (NR, WERT) VALUES (60, 1)");
-                throw DatabaseError("Konflikt", ErrorKind::Conflict);
-            }, 3);
+            inTransaktion(
+                *a, [&] {
+                    ++laeufe;
+                    a->execute("INSERT INTO KONTO (NR, WERT) VALUES (60, 1)");
+                    throw DatabaseError("Konflikt", ErrorKind::Conflict);
+                },
+                3);
             QFAIL("no error");
         } catch (const DatabaseError& e) {
             QCOMPARE(e.kind(), ErrorKind::Conflict);
@@ -445,8 +447,10 @@ private slots:
     void connectToASilentServerGivesUpWithinTheBound_data() {
         QTest::addColumn<QString>("protokoll");
         QTest::addColumn<QString>("datenbank");
-        QTest::newRow("firebird server") << "firebird-2.1" << "/tmp/gibtesnicht.fdb";
-        QTest::newRow("mariadb") << "mysql-5" << "Zuravuza";
+        QTest::newRow("firebird server") << "firebird-2.1"
+                                         << "/tmp/gibtesnicht.fdb";
+        QTest::newRow("mariadb") << "mysql-5"
+                                 << "Zuravuza";
     }
     void connectToASilentServerGivesUpWithinTheBound() {
         QFETCH(QString, protokoll);

@@ -64,10 +64,14 @@ void TestFirebirdAdmin::parsesLocations_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("plain path") << "/data/ZURAVUZA.GDB" << "" << 0 << "/data/ZURAVUZA.GDB";
-    QTest::newRow("host and port") << "127.0.0.1/33050:/srv/fb/a.fdb" << "127.0.0.1" << 33050 << "/srv/fb/a.fdb";
-    QTest::newRow("host without port") << "lagerserver:zuravuza" << "lagerserver" << 0 << "zuravuza";
-    QTest::newRow("drive letter") << "C:\\Morvel\\ZURAVUZA.GDB" << "" << 0 << "C:\\Morvel\\ZURAVUZA.GDB";
+    QTest::newRow("plain path") << "/data/ZURAVUZA.GDB"
+                                << "" << 0 << "/data/ZURAVUZA.GDB";
+    QTest::newRow("host and port") << "127.0.0.1/33050:/srv/fb/a.fdb"
+                                   << "127.0.0.1" << 33050 << "/srv/fb/a.fdb";
+    QTest::newRow("host without port") << "lagerserver:zuravuza"
+                                       << "lagerserver" << 0 << "zuravuza";
+    QTest::newRow("drive letter") << "C:\\Morvel\\ZURAVUZA.GDB"
+                                  << "" << 0 << "C:\\Morvel\\ZURAVUZA.GDB";
 }
 
 void TestFirebirdAdmin::parsesLocations()
@@ -156,7 +160,9 @@ void TestFirebirdAdmin::createsDatabaseOnServer()
     QCOMPARE(db.hostName(), server.host);
     QCOMPARE(db.port(), server.port);
     QVERIFY(!singleValue(db, QStringLiteral("SELECT MON$REMOTE_ADDRESS FROM MON$ATTACHMENTS "
-                                            "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")).toString().isEmpty());
+                                            "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+                 .toString()
+                 .isEmpty());
     QCOMPARE(singleValue(db, QStringLiteral("SELECT COUNT(*) FROM Stammdaten")).toInt(), 1);
     db.close();
 }
@@ -165,8 +171,7 @@ void TestFirebirdAdmin::serverErrorHidesPassword()
 {
     TERVANI_FIREBIRD_SERVER(server);
     const QString wrongPassword = QStringLiteral("Falsch-%1").arg(uniqueTestName(QStringLiteral("pw")));
-    const QString path = QStringLiteral("%1/%2:%3").arg(server.host).arg(server.port)
-                             .arg(QDir(server.dataDir).filePath(uniqueTestName(QStringLiteral("x")) + ".fdb"));
+    const QString path = QStringLiteral("%1/%2:%3").arg(server.host).arg(server.port).arg(QDir(server.dataDir).filePath(uniqueTestName(QStringLiteral("x")) + ".fdb"));
     QString error;
     QVERIFY(!DbAdmin::createFirebirdDatabase(path, server.user, wrongPassword, &error));
     QVERIFY(!error.isEmpty());

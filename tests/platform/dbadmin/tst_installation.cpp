@@ -89,8 +89,7 @@ class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const QString& path) : m_path(path)
     {
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                        | QFileDevice::ExeOther);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
         if (!readOnly())
             m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
     }
@@ -141,7 +140,8 @@ ToolRun runTool(const QStringList& arguments, const QProcessEnvironment& environ
 // Holds the lock of the program's own database name for this test and drops
 // a database of that name, so the tool can make it; the fixture drops the
 // tool's database afterwards. nullptr with *error set on failure.
-std::unique_ptr<MariaDbServerDatabase> zuravuzaFreigeben(const ServerAccess& server, QString* error) {
+std::unique_ptr<MariaDbServerDatabase> zuravuzaFreigeben(const ServerAccess& server, QString* error)
+{
     auto zuravuza = std::make_unique<MariaDbServerDatabase>(server, QString(), QStringLiteral("Zuravuza"));
     if (!zuravuza->isValid()) {
         *error = zuravuza->errorString();
@@ -301,7 +301,9 @@ void TestInstallationFolder::toolCreatesMySqlInstallation()
 
     const QString startupFile = folder + QStringLiteral("/Quopiini.txt");
     const QByteArray expected = QStringLiteral("MYSQL\r\n%1\r\n%2\r\n%3\r\n%4\r\n")
-                                    .arg(server.host, server.user, server.password).arg(server.port).toUtf8();
+                                    .arg(server.host, server.user, server.password)
+                                    .arg(server.port)
+                                    .toUtf8();
     QCOMPARE(fileBytes(startupFile), expected);
     QCOMPARE(QFile::permissions(startupFile) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner);

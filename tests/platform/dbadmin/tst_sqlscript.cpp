@@ -39,7 +39,8 @@ void TestSqlScript::splitsStatements_data()
         << QStringList{"INSERT INTO A VALUES ('-- no /* comment')", "SELECT 2"};
     QTest::newRow("blank and comment-only script") << "  \n-- x;\n/* y; */\n ; ;" << QStringList{};
     QTest::newRow("CRLF line ends")
-        << "SELECT 1;\r\nSELECT 2;\r\n" << QStringList{"SELECT 1", "SELECT 2"};
+        << "SELECT 1;\r\nSELECT 2;\r\n"
+        << QStringList{"SELECT 1", "SELECT 2"};
     QTest::newRow("SET TERM around a trigger body")
         << "SET TERM ^ ;\nCREATE TRIGGER T FOR A AS\nBEGIN\n  X = 1;\n  Y = 2;\nEND^\nSET TERM ; ^\nSELECT 3;"
         << QStringList{"CREATE TRIGGER T FOR A AS\nBEGIN\n  X = 1;\n  Y = 2;\nEND", "SELECT 3"};

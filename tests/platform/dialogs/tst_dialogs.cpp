@@ -131,7 +131,7 @@ private slots:
         QTest::newRow("Auftrag/Angebot") << (Yes | No) << QStringList{"Auftrag", "Angebot"}
                                          << QStringList{"Auftrag", "Angebot"} << QList<int>{Yes, No};
         QTest::newRow("three buttons, two captions") << (Yes | No | Cancel) << QStringList{"Auftrag", "Angebot"}
-                                                      << QStringList{"Auftrag", "Angebot", ""} << QList<int>{Yes, No, Cancel};
+                                                     << QStringList{"Auftrag", "Angebot", ""} << QList<int>{Yes, No, Cancel};
         QTest::newRow("Cancel before OK in order") << (Cancel | Ok) << QStringList{"Weiter", "Zurück", "zu viel"}
                                                    << QStringList{"Weiter", "Zurück"} << QList<int>{Ok, Cancel};
     }

@@ -91,8 +91,8 @@ QString unzipped(const QString& archive, const QString& member)
 
 // One cell of a worksheet with what its style says.
 struct SheetCell {
-    QString type;   // "s" shared string, "n" or empty number
-    QString value;  // the number, or the text of a shared string
+    QString type;  // "s" shared string, "n" or empty number
+    QString value; // the number, or the text of a shared string
     QString numberFormat;
     bool bold = false;
     bool rightAligned = false;

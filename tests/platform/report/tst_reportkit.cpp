@@ -437,7 +437,8 @@ private slots:
             QVERIFY(bytes.contains("A00005"));
         } else if (exporter == QLatin1String("TXT")) {
             const QByteArray expected = "\"Nummer\",\"Bezeichnung\",\"Bestand\"\r\n"
-                                        "\"A00001\",\"Gr\xF6\xDF" "e \"\"L\"\", 5 \x80 \xE4\",\"1,50\"\r\n";
+                                        "\"A00001\",\"Gr\xF6\xDF"
+                                        "e \"\"L\"\", 5 \x80 \xE4\",\"1,50\"\r\n";
             QVERIFY2(bytes.startsWith(expected), bytes.left(120).constData());
             QVERIFY(bytes.endsWith("\"A00005\",\"Artikel 5\",\"5,50\"\r\n"));
             QCOMPARE(Windows1252::decode(bytes).count(QStringLiteral("\r\n")), 6);
@@ -601,11 +602,21 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
-        QTest::newRow("preset all, unchanged") << kAllPages << "" << "" << "alle" << 1 << kAllPages;
-        QTest::newRow("minimum is alle") << 5 << "" << "min" << "5" << 1 << kAllPages;
-        QTest::newRow("up to page 3") << kAllPages << "" << "3" << "alle" << 1 << 3;
-        QTest::newRow("below von") << kAllPages << "4" << "2" << "alle" << 4 << 4;
-        QTest::newRow("from 2 to all") << kAllPages << "2" << "min" << "alle" << 2 << kAllPages;
+        QTest::newRow("preset all, unchanged") << kAllPages << ""
+                                               << ""
+                                               << "alle" << 1 << kAllPages;
+        QTest::newRow("minimum is alle") << 5 << ""
+                                         << "min"
+                                         << "5" << 1 << kAllPages;
+        QTest::newRow("up to page 3") << kAllPages << ""
+                                      << "3"
+                                      << "alle" << 1 << 3;
+        QTest::newRow("below von") << kAllPages << "4"
+                                   << "2"
+                                   << "alle" << 4 << 4;
+        QTest::newRow("from 2 to all") << kAllPages << "2"
+                                       << "min"
+                                       << "alle" << 2 << kAllPages;
     }
     void printOptionsPageRange()
     {

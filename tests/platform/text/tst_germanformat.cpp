@@ -7,8 +7,7 @@
 
 #include "TestMain.h"
 
-class GermanFormatTest : public QObject
-{
+class GermanFormatTest : public QObject {
     Q_OBJECT
 private slots:
     void toNumber_data()
@@ -102,18 +101,30 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("two places") << 12.5 << "#########0.00" << "12,50";
-        QTest::newRow("below one") << 0.25 << "#########0.00" << "0,25";
-        QTest::newRow("no leading zero") << 0.25 << "#.00" << ",25";
-        QTest::newRow("negative, no leading zero") << -0.25 << "#.00" << "-,25";
-        QTest::newRow("three places") << 3.0 << "0.000" << "3,000";
-        QTest::newRow("no grouping") << 1234567.891 << "#,##0.00" << "1234567,89";
-        QTest::newRow("integer") << 42.0 << "0" << "42";
-        QTest::newRow("optional places") << 1.5 << "0.##" << "1,5";
-        QTest::newRow("optional none") << 2.0 << "0.##" << "2";
-        QTest::newRow("quantity") << 2.125 << "#########0.#####" << "2,125";
-        QTest::newRow("negative") << -7.125 << "0.00" << "-7,13";
-        QTest::newRow("rounds to minus zero") << -0.001 << "0" << "0";
+        QTest::newRow("two places") << 12.5 << "#########0.00"
+                                    << "12,50";
+        QTest::newRow("below one") << 0.25 << "#########0.00"
+                                   << "0,25";
+        QTest::newRow("no leading zero") << 0.25 << "#.00"
+                                         << ",25";
+        QTest::newRow("negative, no leading zero") << -0.25 << "#.00"
+                                                   << "-,25";
+        QTest::newRow("three places") << 3.0 << "0.000"
+                                      << "3,000";
+        QTest::newRow("no grouping") << 1234567.891 << "#,##0.00"
+                                     << "1234567,89";
+        QTest::newRow("integer") << 42.0 << "0"
+                                 << "42";
+        QTest::newRow("optional places") << 1.5 << "0.##"
+                                         << "1,5";
+        QTest::newRow("optional none") << 2.0 << "0.##"
+                                       << "2";
+        QTest::newRow("quantity") << 2.125 << "#########0.#####"
+                                  << "2,125";
+        QTest::newRow("negative") << -7.125 << "0.00"
+                                  << "-7,13";
+        QTest::newRow("rounds to minus zero") << -0.001 << "0"
+                                              << "0";
     }
     void formatted()
     {

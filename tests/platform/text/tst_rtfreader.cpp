@@ -20,7 +20,7 @@ QTextCharFormat FormatVon(const QTextDocument& doc, const QString& teil)
     if (pos < 0)
         return {};
     QTextCursor c(const_cast<QTextDocument*>(&doc));
-    c.setPosition(pos + 1);  // the format of the character before the cursor
+    c.setPosition(pos + 1); // the format of the character before the cursor
     return c.charFormat();
 }
 
@@ -48,8 +48,7 @@ const QByteArray kBeispiel =
 
 } // namespace
 
-class TestRtfReader : public QObject
-{
+class TestRtfReader : public QObject {
     Q_OBJECT
 
 private slots:

@@ -9,8 +9,7 @@
 
 #include "TestMain.h"
 
-class WindowsTextTest : public QObject
-{
+class WindowsTextTest : public QObject {
     Q_OBJECT
 private slots:
     void windows1252_data()
@@ -18,7 +17,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("ascii") << QByteArray("Lager 1") << QStringLiteral("Lager 1");
-        QTest::newRow("umlauts (Latin-1 range)") << QByteArray("Gr\xf6\xdf" "e \xc4") << QStringLiteral("Größe Ä");
+        QTest::newRow("umlauts (Latin-1 range)") << QByteArray("Gr\xf6\xdf"
+                                                               "e \xc4")
+                                                 << QStringLiteral("Größe Ä");
         QTest::newRow("euro and quotes (0x80-0x9F)") << QByteArray("\x80 \x84x\x93") << QStringLiteral("€ „x“");
         QTest::newRow("dash and trade mark") << QByteArray("\x96\x99") << QStringLiteral("–™");
     }
@@ -42,8 +43,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("valid UTF-8") << QByteArray("Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac") << QStringLiteral("Größe €");
-        QTest::newRow("Windows-1252") << QByteArray("Gr\xf6\xdf" "e \x80") << QStringLiteral("Größe €");
+        QTest::newRow("valid UTF-8") << QByteArray("Gr\xc3\xb6\xc3\x9f"
+                                                   "e \xe2\x82\xac")
+                                     << QStringLiteral("Größe €");
+        QTest::newRow("Windows-1252") << QByteArray("Gr\xf6\xdf"
+                                                    "e \x80")
+                                      << QStringLiteral("Größe €");
         QTest::newRow("plain ascii") << QByteArray("A;B\r\n") << QStringLiteral("A;B\r\n");
         QTest::newRow("empty") << QByteArray() << QString();
     }

@@ -206,7 +206,7 @@ private slots:
         ds->post();
         QCOMPARE(m->index(1, 4).data().toString(), QStringLiteral("2,25"));
 
-        {   // A value the field cannot take: an error box, nothing written.
+        { // A value the field cannot take: an error box, nothing written.
             Dlg::TestDialogs dialogs;
             QVERIFY(!m->setData(m->index(1, 2), QStringLiteral("viele"), Qt::EditRole));
             QCOMPARE(dialogs.shown().size(), 1);
@@ -234,7 +234,11 @@ private slots:
         grid.setDataSource(&src);
         ds->moveTo(2);
         grid.setSelectedIndex(1);
-        struct Seen { bool current = false, selected = false; int lager = 0; Db::DataSource* source = nullptr; };
+        struct Seen {
+            bool current = false, selected = false;
+            int lager = 0;
+            Db::DataSource* source = nullptr;
+        };
         QHash<QPair<int, int>, Seen> seen;
         grid.OnDrawCell = [&](QPainter&, const QRect&, const CellInfo& c, CellStyle& style) {
             seen.insert(qMakePair(c.row, c.column), Seen{c.currentRow, c.selected, c.value("LAGER").toInt(), c.source});

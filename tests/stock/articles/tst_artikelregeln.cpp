@@ -183,11 +183,16 @@ void TestArtikelregeln::nummerierung_data() {
     QTest::addColumn<QString>("eingabe");
     QTest::addColumn<QString>("nummer");
     QTest::addColumn<int>("zaehlerDanach");
-    QTest::newRow("leer: vom Zaehler") << "" << "42" << 42;
-    QTest::newRow("naechste Nummer getippt") << "42" << "42" << 42;
-    QTest::newRow("andere Nummer") << "77" << "77" << 41;
-    QTest::newRow("fuehrende Null") << "042" << "042" << 41;
-    QTest::newRow("Text") << "AB-1" << "AB-1" << 41;
+    QTest::newRow("leer: vom Zaehler") << ""
+                                       << "42" << 42;
+    QTest::newRow("naechste Nummer getippt") << "42"
+                                             << "42" << 42;
+    QTest::newRow("andere Nummer") << "77"
+                                   << "77" << 41;
+    QTest::newRow("fuehrende Null") << "042"
+                                    << "042" << 41;
+    QTest::newRow("Text") << "AB-1"
+                          << "AB-1" << 41;
 }
 
 void TestArtikelregeln::nummerierung() {
@@ -363,8 +368,10 @@ void TestArtikelregeln::fehlerBeimLoeschenLaesstAllesStehen_data() {
     QTest::addColumn<QString>("tabelle");
     QTest::addColumn<QString>("meldungAnfang");
     // A dependent delete fails, or the delete of the article row itself.
-    QTest::newRow("Dokumente") << "Dokumente" << "Detailtabellen des Artikels konnten nicht gelöscht werden";
-    QTest::newRow("Stammdaten") << "Stammdaten" << "Datenbankfehler:";
+    QTest::newRow("Dokumente") << "Dokumente"
+                               << "Detailtabellen des Artikels konnten nicht gelöscht werden";
+    QTest::newRow("Stammdaten") << "Stammdaten"
+                                << "Datenbankfehler:";
 }
 
 void TestArtikelregeln::fehlerBeimLoeschenLaesstAllesStehen() {
@@ -425,8 +432,10 @@ void TestArtikelregeln::gruppeEinmalJeSchreibweise() {
 void TestArtikelregeln::abgelehnterNachschlagewert_data() {
     QTest::addColumn<QString>("tabelle");
     QTest::addColumn<QString>("spalte");
-    QTest::newRow("group") << "ARTIKELGRUPPEN" << "GRUPPE";
-    QTest::newRow("unit") << "ARTIKELMENGENEINHEITEN" << "MENGENEINHEIT";
+    QTest::newRow("group") << "ARTIKELGRUPPEN"
+                           << "GRUPPE";
+    QTest::newRow("unit") << "ARTIKELMENGENEINHEITEN"
+                          << "MENGENEINHEIT";
 }
 
 void TestArtikelregeln::abgelehnterNachschlagewert() {

@@ -73,11 +73,16 @@ void TestNummernvergabe::gerundeterZaehler_data() {
     QTest::addColumn<QString>("eingabe");
     QTest::addColumn<QString>("nummer");
     QTest::addColumn<double>("standDanach");
-    QTest::newRow("halb: gerade Nachbarzahl abwaerts") << 42.5 << "" << "43" << 43.0;
-    QTest::newRow("halb: gerade Nachbarzahl aufwaerts") << 43.5 << "" << "45" << 45.0;
-    QTest::newRow("Bruch gezogen") << 41.4 << "" << "42" << 42.0;
-    QTest::newRow("Bruch, naechste getippt") << 41.4 << "42" << "42" << 42.0;
-    QTest::newRow("Bruch, andere getippt") << 41.6 << "42" << "42" << 41.6;
+    QTest::newRow("halb: gerade Nachbarzahl abwaerts") << 42.5 << ""
+                                                       << "43" << 43.0;
+    QTest::newRow("halb: gerade Nachbarzahl aufwaerts") << 43.5 << ""
+                                                        << "45" << 45.0;
+    QTest::newRow("Bruch gezogen") << 41.4 << ""
+                                   << "42" << 42.0;
+    QTest::newRow("Bruch, naechste getippt") << 41.4 << "42"
+                                             << "42" << 42.0;
+    QTest::newRow("Bruch, andere getippt") << 41.6 << "42"
+                                           << "42" << 41.6;
 }
 
 void TestNummernvergabe::gerundeterZaehler() {

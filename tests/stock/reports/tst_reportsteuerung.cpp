@@ -28,8 +28,7 @@ class ReplilabTest : public QObject {
     std::unique_ptr<FileOutput> m_out;
     std::unique_ptr<Dlg::ScriptedDialogs> m_dialogs;
 
-    std::unique_ptr<Db::Connection> connect(const QString& path)
-    {
+    std::unique_ptr<Db::Connection> connect(const QString& path) {
         auto c = std::make_unique<Db::Connection>();
         c->database = path;
         c->user = DbAdmin::firebirdUser();
@@ -38,23 +37,20 @@ class ReplilabTest : public QObject {
         return c;
     }
 
-    void project(const QString& name, ProjectKind kind)
-    {
+    void project(const QString& name, ProjectKind kind) {
         Project p = Project::plain(kind, QStringLiteral("{Title}"), {QStringLiteral("ARTIKELNUMMER"), QStringLiteral("GRUPPE")});
         QString error;
         QVERIFY2(p.save(QDir(m_inst->path()).filePath(name), &error), qPrintable(error));
     }
 
-    QString printed() const
-    {
+    QString printed() const {
         QStringList all;
         for (const auto& o : m_out->previews) all << o.pageTexts;
         for (const auto& o : m_out->prints) all << o.pageTexts;
         return all.join('\n');
     }
 
-    void verifyRestState()
-    {
+    void verifyRestState() {
         Db::ReadOnlyQuery& q = *m_query;
         QVERIFY(!q.active());
         QCOMPARE(q.connection(), m_main.get());
@@ -71,8 +67,7 @@ class ReplilabTest : public QObject {
     QStringList sql(const char* text) const { return QString::fromUtf8(text).split('\n'); }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_inst = std::make_unique<TervaniTest::TestInstallation>();
         QVERIFY2(m_inst->isValid(), qPrintable(m_inst->errorString()));
         m_cwd = std::make_unique<WorkingDirectory>(m_inst->path());
@@ -102,8 +97,7 @@ private slots:
         project(QStringLiteral("T.crd"), ProjectKind::Card);
         project(QStringLiteral("T.lbl"), ProjectKind::Label);
     }
-    void cleanup()
-    {
+    void cleanup() {
         QVERIFY2(m_dialogs->unexpected().isEmpty(), qPrintable(m_dialogs->unexpected().join('\n')));
         m_dialogs.reset();
         m_out.reset();
@@ -118,8 +112,7 @@ private slots:
         m_inst.reset();
     }
 
-    void argumentsChooseKindOutputAndDialog_data()
-    {
+    void argumentsChooseKindOutputAndDialog_data() {
         QTest::addColumn<int>("typ");
         QTest::addColumn<int>("ausgabe");
         QTest::addColumn<bool>("optionen");
@@ -131,8 +124,7 @@ private slots:
         QTest::newRow("label 2, printer 7") << 2 << 7 << true << "T.lbl" << int(DbListLabel::ptLabelProject) << true;
         QTest::newRow("label 5, preview") << 5 << 0 << true << "T.lbl" << int(DbListLabel::ptLabelProject) << false;
     }
-    void argumentsChooseKindOutputAndDialog()
-    {
+    void argumentsChooseKindOutputAndDialog() {
         QFETCH(int, typ);
         QFETCH(int, ausgabe);
         QFETCH(bool, optionen);
@@ -156,8 +148,7 @@ private slots:
         verifyRestState();
     }
 
-    void designerGetsTitleAndColumnsButPrintsNothing()
-    {
+    void designerGetsTitleAndColumnsButPrintsNothing() {
         m_form->DruckenEinfach(QStringLiteral("Einzelwareneingang"), QStringLiteral("t.CRD"), 1, 1,
                                sql("SELECT * FROM Stammdaten"), {}, QString(), true, false, QString(), 0);
         QCOMPARE(m_out->designs.size(), 1);
@@ -171,8 +162,7 @@ private slots:
         verifyRestState();
     }
 
-    void connectionOtherThanZeroIsThePrivateDatabase()
-    {
+    void connectionOtherThanZeroIsThePrivateDatabase() {
         m_form->DruckenEinfach(QStringLiteral("Datenimport"), QStringLiteral("T.lst"), 0, 0,
                                sql("SELECT ARTIKELNUMMER, ZAEHLER AS GRUPPE FROM WB_IMPORTPRV"), {}, QString(), false,
                                false, QString(), 3);
@@ -184,8 +174,7 @@ private slots:
         QVERIFY(m_out->previews[1].pageTexts.join('\n').contains(QStringLiteral("A2")));
     }
 
-    void failingCallLeavesTheRestStateAndTheNextCallWorks()
-    {
+    void failingCallLeavesTheRestStateAndTheNextCallWorks() {
         // A stale sort from an earlier user must not survive the reset either.
         m_query->setSortedFields(QStringLiteral("GRUPPE Desc"));
         m_query->setParam(QStringLiteral("ALT"), 1);
@@ -219,8 +208,7 @@ private slots:
         verifyRestState();
     }
 
-    void missingProjectIsReportedByTheKitAndResets()
-    {
+    void missingProjectIsReportedByTheKitAndResets() {
         m_dialogs->answer(Dlg::Ok);
         m_form->DruckenEinfach(QStringLiteral("X"), QStringLiteral("Fehlt.lst"), 0, 0, sql("SELECT * FROM Stammdaten"), {},
                                QString(), false, false, QString(), 0);
@@ -230,8 +218,7 @@ private slots:
         verifyRestState();
     }
 
-    void sortFilterAndEmptyResult_data()
-    {
+    void sortFilterAndEmptyResult_data() {
         QTest::addColumn<QString>("sort");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("order");
@@ -241,8 +228,7 @@ private slots:
         QTest::newRow("no rows") << QString() << "GRUPPE = 'G9'" << QStringList{};
         QTest::newRow("dates as dates") << QString() << "ARTIKEL_ANGELEGT >= '01.01.2024'" << QStringList{"A2"};
     }
-    void sortFilterAndEmptyResult()
-    {
+    void sortFilterAndEmptyResult() {
         QFETCH(QString, sort);
         QFETCH(QString, filter);
         QFETCH(QStringList, order);
@@ -259,8 +245,7 @@ private slots:
         verifyRestState();
     }
 
-    void parametersComeFromTheMasterRecord()
-    {
+    void parametersComeFromTheMasterRecord() {
         Db::MemDataset master;
         master.setFieldDefs({fieldDef(QStringLiteral("GRUPPE"), Db::FieldType::String, 30)});
         master.open();
@@ -291,8 +276,7 @@ private slots:
         verifyRestState();
     }
 
-    void detailResetClearsItsMasterLink()
-    {
+    void detailResetClearsItsMasterLink() {
         m_detail->setConnection(m_prv.get());
         m_detail->setSql(QStringLiteral("Select * from Lagerorte Order by Artikelnummer"));
         m_detail->setMasterSource(m_src.get());
@@ -308,8 +292,7 @@ private slots:
     // Filters over the fixture's rows as the database returns them (text,
     // double, integer, timestamp and date columns, NULLs among them). One
     // table of cases over one installation.
-    void filterExpressions()
-    {
+    void filterExpressions() {
         QStringList chain(50000, QStringLiteral("ARTIKELNUMMER = 'X'"));
         chain << QStringLiteral("ARTIKELNUMMER = 'A3'");
         const QList<QPair<QString, QStringList>> cases = {
@@ -364,8 +347,7 @@ private slots:
     // Texts the filter cannot read, among them nesting beyond 100 levels (a
     // parser recursing once a level overflows the stack long before 15,000).
     // Through the runner each is an error of the call, which resets as always.
-    void unreadableFilters()
-    {
+    void unreadableFilters() {
         QStringList cases;
         for (const char* bad : {"A1", "ARTIKELNUMMER = 'A1", "(GRUPPE = 'G1'", "GRUPPE ~ 'x'", "GRUPPE = 'G1' and",
                                 "GRUPPE = NULL", "GRUPPE IS 'G1'", "GRUPPE IS NOT", "GRUPPE NOT = 'G1'", "GRUPPE LIKE 5"})
@@ -398,8 +380,7 @@ private slots:
 
     // A named parameter of the SQL without a value is an error of the call:
     // nothing is printed and the query is at rest. A value given as NULL is a value.
-    void missingParameterIsAnError_data()
-    {
+    void missingParameterIsAnError_data() {
         QTest::addColumn<QString>("where");
         QTest::addColumn<QStringList>("given");
         QTest::addColumn<bool>("withMaster");
@@ -411,8 +392,7 @@ private slots:
         QTest::newRow("given as NULL") << "ARTIKELNUMMER = :NR" << QStringList{"NR"} << false << "";
         QTest::newRow("from the master") << "GRUPPE = :GRUPPE" << QStringList{} << true << "";
     }
-    void missingParameterIsAnError()
-    {
+    void missingParameterIsAnError() {
         QFETCH(QString, where);
         QFETCH(QStringList, given);
         QFETCH(bool, withMaster);
