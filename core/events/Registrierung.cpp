@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -77,4 +78,19 @@ void UPasswortAbfrageAnmelden(PasswortAbfrage abfrage) {
 
 const PasswortAbfrage& UPasswortAbfrage() {
     return passwortAbfrage();
+}
+
+namespace {
+TSerienChargenGridEinrichtung& serienChargenGridEinrichtung() {
+    static TSerienChargenGridEinrichtung einrichtung;
+    return einrichtung;
+}
+} // namespace
+
+void USerienChargenGridEinrichtungAnmelden(TSerienChargenGridEinrichtung einrichtung) {
+    serienChargenGridEinrichtung() = std::move(einrichtung);
+}
+
+const TSerienChargenGridEinrichtung& USerienChargenGridEinrichtung() {
+    return serienChargenGridEinrichtung();
 }

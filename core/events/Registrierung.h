@@ -100,3 +100,18 @@ using PasswortAbfrage = std::function<std::optional<QString>()>;
 void UPasswortAbfrageAnmelden(PasswortAbfrage abfrage);
 // The registered prompt; empty before one is registered.
 const PasswortAbfrage& UPasswortAbfrage();
+
+// --- serial grids of the booking pages -------------------------------------------------
+
+// The set-up of the receipt and issue pages' serial and batch grids; the
+// settings start runs them when serial numbers are on. The issue grid is
+// read-only when its numbers leave first in, first out.
+struct TSerienChargenGridEinrichtung {
+    std::function<void()> weGridEinrichten;
+    std::function<void(bool fifoAutomatisch)> waGridEinrichten;
+};
+
+// Registers the set-up routines (the serial area does, at start).
+void USerienChargenGridEinrichtungAnmelden(TSerienChargenGridEinrichtung einrichtung);
+// The registered routines; empty functions while none is registered.
+const TSerienChargenGridEinrichtung& USerienChargenGridEinrichtung();
