@@ -174,9 +174,9 @@ void Dataset::resetCursor() {
     m_eof = m_view.isEmpty();
 }
 
-void Dataset::requery() {
-    if (!active()) return;
-    if (m_state == State::Edit || m_state == State::Insert) cancel();
+// Runs the statement again and reads its first portion (all rows when the
+// dataset sorts on the client); the cursor stands on the first row.
+void Dataset::reopenRows() {
     doClose();
     resetBuffer();
     doOpen();
@@ -186,6 +186,12 @@ void Dataset::requery() {
     } else doFetch(fetchRowsPortion());
     if (m_master && !linkInQuery()) rebuildView(-1);
     resetCursor();
+}
+
+void Dataset::requery() {
+    if (!active()) return;
+    if (m_state == State::Edit || m_state == State::Insert) cancel();
+    reopenRows();
     emit rowsReset();
     notifyRecord();
     fire(AfterScroll);
@@ -203,15 +209,7 @@ bool Dataset::refresh() {
         keyValues << (f ? f->value() : QVariant());
     }
     const int oldPos = m_cur;
-    doClose();
-    resetBuffer();
-    doOpen();
-    if (!m_sortKeys.isEmpty()) {
-        fetchAll();
-        rebuildView(-1);
-    } else doFetch(fetchRowsPortion());
-    if (m_master && !linkInQuery()) rebuildView(-1);
-    resetCursor();
+    reopenRows();
     bool found = false;
     if (!keys.isEmpty() && oldPos >= 0) {
         QVector<int> cols;

@@ -277,6 +277,7 @@ private:
     void rebuildView(qint64 keepId);
     bool scrollTo(int position);
     void resetCursor();
+    void reopenRows();
     void checkRequired();
     void removeEditRow();
     bool insertAt(int position);
