@@ -81,11 +81,21 @@ std::optional<qint64> UZaehlerWeiterzaehlen(Db::Connection& con, Zaehler zaehler
     });
 }
 
+namespace {
+
+bool istBuchungszaehler(Zaehler zaehler) {
+    return zaehler == Zaehler::Wareneingang || zaehler == Zaehler::Warenausgang || zaehler == Zaehler::Warenumbuchung;
+}
+
+} // namespace
+
 bool UZaehlerNachziehen(Db::Connection& con, Zaehler zaehler, qint64 benutzteNummer) {
     const QString spalte = UZaehlerSpalte(zaehler);
+    const bool einschalten = benutzteNummer == 1 && istBuchungszaehler(zaehler);
+    const QString sql = einschalten ? QStringLiteral("UPDATE ALSYSTEM SET %1 = ? WHERE %1 = ? OR %1 IS NULL")
+                                    : QStringLiteral("UPDATE ALSYSTEM SET %1 = ? WHERE %1 = ?");
     return Db::inTransaktion(con, [&] {
-        return con.execute(QStringLiteral("UPDATE ALSYSTEM SET %1 = ? WHERE %1 = ?").arg(spalte),
-                           {QVariant(benutzteNummer), QVariant(benutzteNummer - 1)}) > 0;
+        return con.execute(sql.arg(spalte), {QVariant(benutzteNummer), QVariant(benutzteNummer - 1)}) > 0;
     });
 }
 

@@ -57,7 +57,9 @@ std::optional<qint64> UZaehlerWeiterzaehlen(Db::Connection& con, Zaehler zaehler
 
 // For a number the user chose himself: when it is the counter's next number
 // (counter + 1), the counter advances to it, in the same statement that
-// tests it. True when the counter moved. Same transaction rule as above.
+// tests it. An empty receipt, issue or transfer counter takes a used number
+// 1: typing 1 switches that numbering on. True when the counter moved. Same
+// transaction rule as above.
 bool UZaehlerNachziehen(Db::Connection& con, Zaehler zaehler, qint64 benutzteNummer);
 
 // The whole number a stored counter stands for: rounded to the nearest whole

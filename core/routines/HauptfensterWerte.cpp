@@ -2,6 +2,8 @@
 
 int Sprachnummer = 0;
 bool KundenAendernGesperrt = false;
+int AnzahlZugLagerorteWE = 0;
+int AnzahlZugLagerorteWU = 0;
 QString StammdatenGrundSelect;
 QString SerienChargenSelect;
 QString SerienChargenAltSelect;

@@ -14,6 +14,10 @@
 extern int Sprachnummer;
 // Customer master data locked.
 extern bool KundenAendernGesperrt;
+// How many of the entries at the head of the receipt location choice and of
+// the transfer target list are the article's own locations (drawn green);
+// written by the location proposals.
+extern int AnzahlZugLagerorteWE, AnzahlZugLagerorteWU;
 // SELECT of the article list without ORDER BY, ending in "from Stammdaten ".
 extern QString StammdatenGrundSelect;
 // SELECTs of the serial and batch browser.

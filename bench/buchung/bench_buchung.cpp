@@ -1,0 +1,173 @@
+// Benchmark of one goods receipt through Wareneingang_Durchfuehren (locked
+// reads, relative writes, the receipt number, the journal row, commit and the
+// views re-read) against the minimal plain SQL of the same booking (two
+// updates, the journal insert, commit, re-read of the changed rows), on a
+// generated stock database with 1,000 and with 100,000 articles. One line per
+// size and the growth from the small to the large database:
+//   receipt_<articles> engine_ms=<x> raw_ms=<y> ratio=<x/y>
+//   receipt_growth=<engine large / engine small>
+//
+//   bench_buchung [movements] [receipts]     (defaults 1000000 and 200)
+
+#include "BenchDaten.h"
+#include "bookings/receipt/WareneingangBuchung.h"
+#include "datamodule/DataModuleMain.h"
+#include "dbadmin/Installation.h"
+#include "dialogs/Dialogs.h"
+#include "routines/Einstellungswerte.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using BenchDaten::artikel;
+using BenchDaten::fail;
+
+double ms(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double median(QVector<double> werte) {
+    std::sort(werte.begin(), werte.end());
+    return werte.isEmpty() ? 0 : werte[werte.size() / 2];
+}
+
+struct Result {
+    double engine = 0, raw = 0;
+};
+
+class Bench {
+public:
+    Bench(int articles, int movements) {
+        if (!m_dir.isValid()) fail(QStringLiteral("no temporary folder"));
+        DbAdmin::InstallationSources src{QStringLiteral(TERVANI_SOURCE_DIR "/schema"), QString()};
+        QString error;
+        if (!DbAdmin::createLocalInstallation(m_dir.path(), src, &error)) fail(error);
+        BenchDaten::fill(m_dir.path() + QStringLiteral("/Datenbk/ZURAVUZA.GDB"), articles, movements);
+        QDir::setCurrent(m_dir.path());
+        DataModuleMain = new TDataModuleMain;
+        if (!DataModuleMain->DataModuleCreate()) fail(QStringLiteral("start failed"));
+        m_raw = DataModuleMain->ZConMain->database_();
+        m_artikel = artikel(QRandomGenerator::global()->bounded(articles));
+        Db::Query* liste = DataModuleMain->ZQueryMain;
+        if (!liste->locate(QStringLiteral("ARTIKELNUMMER"), m_artikel)) fail(QStringLiteral("article not found"));
+        const int i = m_artikel.mid(1).toInt();
+        m_lagerort = QStringLiteral("R%1-0").arg(i % 1000);
+        // The page's views of the article are open, as on the receipt page.
+        if (!DataModuleMain->ZQueryWareneingaenge->active()) DataModuleMain->ZQueryWareneingaenge->open();
+    }
+    ~Bench() {
+        m_raw = QSqlDatabase();
+        delete DataModuleMain;
+        DataModuleMain = nullptr;
+    }
+
+    // The median of `n` receipts of 1 each way.
+    Result receipt(int n) {
+        QVector<double> engine, raw;
+        for (int k = 0; k < n; ++k) {
+            TWareneingangDaten d = Wareneingang_Vorgaben();
+            d.artikelnummer = m_artikel;
+            d.menge = QStringLiteral("1");
+            d.datum = QDate::currentDate();
+            d.lager = QStringLiteral("1");
+            d.lagerort = m_lagerort;
+            d.sachbearbeiter = QStringLiteral("Bench");
+            d.nummer = d.vorgeschlageneNummer;
+            engine << ms([&] {
+                if (!Wareneingang_Durchfuehren(d)) fail(QStringLiteral("receipt failed"));
+            });
+            raw << ms([&] { rawReceipt(); });
+        }
+        return {median(engine), median(raw)};
+    }
+
+private:
+    void exec(QSqlQuery& q, const QString& sql, const QVariantList& werte) {
+        q.prepare(sql);
+        for (const QVariant& w : werte) q.addBindValue(w);
+        if (!q.exec()) fail(q.lastError().text());
+    }
+    void readAll(QSqlQuery& q) {
+        const int n = q.record().count();
+        while (q.next())
+            for (int i = 0; i < n; ++i) (void)q.value(i);
+    }
+
+    void rawReceipt() {
+        const QDate heute = QDate::currentDate();
+        const QString uhrzeit = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        m_raw.transaction();
+        {
+            QSqlQuery q(m_raw);
+            exec(q, QStringLiteral("UPDATE Stammdaten SET LAGERBESTAND = LAGERBESTAND + ? WHERE ARTIKELNUMMER = ?"),
+                 {1.0, m_artikel});
+            exec(q, QStringLiteral("UPDATE Lagerorte SET LAGERORTBESTAND = LAGERORTBESTAND + ? WHERE ARTIKELNUMMER = ? "
+                                   "AND LAGER = ? AND LAGERORT = ?"),
+                 {1.0, m_artikel, 1, m_lagerort});
+            exec(q, QStringLiteral("INSERT INTO Eingang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, LAGER, "
+                                   "LAGERORT) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {m_artikel, heute.startOfDay(), uhrzeit, 1.0, 1, m_lagerort});
+        }
+        m_raw.commit();
+        QSqlQuery r(m_raw);
+        r.setForwardOnly(true);
+        exec(r, QStringLiteral("SELECT * FROM Stammdaten WHERE ARTIKELNUMMER = ?"), {m_artikel});
+        readAll(r);
+        exec(r, QStringLiteral("SELECT * FROM Lagerorte WHERE ARTIKELNUMMER = ? AND LAGER = ? AND LAGERORT = ?"),
+             {m_artikel, 1, m_lagerort});
+        readAll(r);
+        exec(r, QStringLiteral("SELECT * FROM Eingang WHERE ARTIKELNUMMER = ? AND LIEFERDATUM = ? AND UHRZEIT = ?"),
+             {m_artikel, heute.startOfDay(), uhrzeit});
+        readAll(r);
+    }
+
+    QTemporaryDir m_dir;
+    QSqlDatabase m_raw;
+    QString m_artikel, m_lagerort;
+};
+
+void print(int articles, const Result& r) {
+    std::printf("receipt_%d engine_ms=%.4f raw_ms=%.4f ratio=%.2f\n", articles, r.engine, r.raw,
+                r.raw > 0 ? r.engine / r.raw : 0.0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime"); // as the program does
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Dlg::ScriptedDialogs dialogs; // no box may wait for a person (1350 needs no answer)
+    const int movements = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int receipts = argc > 2 ? std::atoi(argv[2]) : 200;
+    LagerortFreigeben = QStringLiteral("J");
+
+    Result klein, gross;
+    {
+        Bench small(1000, movements);
+        klein = small.receipt(receipts);
+    }
+    print(1000, klein);
+    {
+        Bench large(100000, movements);
+        gross = large.receipt(receipts);
+    }
+    print(100000, gross);
+    std::printf("receipt_growth=%.2f\n", klein.engine > 0 ? gross.engine / klein.engine : 0.0);
+    return 0;
+}

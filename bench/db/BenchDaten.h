@@ -1,0 +1,79 @@
+#pragma once
+// The generated stock database of the benchmarks: articles with two
+// locations each and a receipt journal spread over them. Header-only.
+
+#include "dbadmin/FirebirdAdmin.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+#include <cstdlib>
+
+namespace BenchDaten {
+
+inline QString artikel(int i) { return QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0')); }
+
+[[noreturn]] inline void fail(const QString& what) {
+    std::fprintf(stderr, "bench: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+// Fills the stock database file: `articles` articles ("A0000000" …), two
+// location rows each, and `movements` receipts spread over the articles.
+inline void fill(const QString& dbPath, int articles, int movements) {
+    QSqlDatabase db = DbAdmin::addFirebirdConnection(QStringLiteral("fill"), dbPath, DbAdmin::firebirdUser(),
+                                                     DbAdmin::firebirdPassword());
+    if (!db.open()) fail(db.lastError().text());
+    db.transaction();
+    QSqlQuery a(db);
+    a.prepare(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, ARTIKELBEZEICHNUNG2, GRUPPE, "
+                             "MENGENEINHEIT, EK_EURO, VK_EURO, LAGERBESTAND, MINDESTBESTAND, LIEFERANT_NAME1, "
+                             "ARTIKEL_ANGELEGT) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
+    QSqlQuery o(db);
+    o.prepare(QStringLiteral("INSERT INTO Lagerorte (ARTIKELNUMMER, LAGER, LAGERORT, LAGERORTBESTAND) VALUES (?,?,?,?)"));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < articles; ++i) {
+        a.addBindValue(artikel(i));
+        a.addBindValue(QStringLiteral("Artikel Nummer %1 mit einer längeren Bezeichnung").arg(i));
+        a.addBindValue(QStringLiteral("Zusatz %1").arg(i % 97));
+        a.addBindValue(QStringLiteral("Gruppe %1").arg(i % 50));
+        a.addBindValue(QStringLiteral("Stück"));
+        a.addBindValue(1.25 + i % 100);
+        a.addBindValue(2.5 + i % 100);
+        a.addBindValue(double(i % 500));
+        a.addBindValue(10.0);
+        a.addBindValue(QStringLiteral("Lieferant %1").arg(i % 30));
+        a.addBindValue(now);
+        if (!a.exec()) fail(a.lastError().text());
+        for (int k = 0; k < 2; ++k) {
+            o.addBindValue(artikel(i));
+            o.addBindValue(1 + k);
+            o.addBindValue(QStringLiteral("R%1-%2").arg(i % 1000).arg(k));
+            o.addBindValue(double(i % 500) / 2);
+            if (!o.exec()) fail(o.lastError().text());
+        }
+    }
+    QSqlQuery e(db);
+    if (!e.prepare(QStringLiteral("INSERT INTO Eingang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, LAGER, LAGERORT) "
+                                  "VALUES (?,?,?,?,?,?)")))
+        fail(e.lastError().text());
+    for (int m = 0; m < movements; ++m) {
+        const int i = m % articles;
+        e.addBindValue(artikel(i));
+        e.addBindValue(QDate(2026, 1, 1).addDays(m % 300));
+        e.addBindValue(QStringLiteral("%1:%2:00").arg(8 + m % 10, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0')));
+        e.addBindValue(1.0 + m % 7);
+        e.addBindValue(1);
+        e.addBindValue(QStringLiteral("R%1-0").arg(i % 1000));
+        if (!e.exec()) fail(e.lastError().text());
+    }
+    db.commit();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+}
+
+} // namespace BenchDaten

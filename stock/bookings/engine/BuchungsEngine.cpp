@@ -1,0 +1,338 @@
+#include "BuchungsEngine.h"
+
+#include "db/Sperre.h"
+#include "db/Transaktion.h"
+#include "routines/UtilityZahlen.h"
+#include "text/GermanFormat.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// One statement through the connection's own database handle, with
+// positional values; an error is classified by the connection (lock wait,
+// conflict, lost transaction). The engine reads only single rows, so a
+// dataset with its field declarations would be weight without use.
+QSqlQuery ausfuehren(Db::Connection& con, const QString& sql, const QVariantList& werte) {
+    QSqlQuery q(con.database_());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw con.error(q.lastError());
+    for (const QVariant& w : werte) q.addBindValue(w);
+    if (!q.exec()) throw con.error(q.lastError());
+    return q;
+}
+
+std::optional<QVector<QVariant>> ersteZeileLesen(Db::Connection& con, const QString& sql, const QVariantList& werte) {
+    QSqlQuery q = ausfuehren(con, sql, werte);
+    if (!q.next()) {
+        // A locking read meets a held row while fetching: that is no empty result.
+        if (q.lastError().isValid()) throw con.error(q.lastError());
+        return std::nullopt;
+    }
+    QVector<QVariant> zeile;
+    const int n = q.record().count();
+    for (int i = 0; i < n; ++i) zeile << q.value(i);
+    q.finish();
+    return zeile;
+}
+
+double zahlOderNull(const QVariant& v) {
+    bool ok = false;
+    const double d = v.isNull() ? 0 : v.toDouble(&ok);
+    return ok ? d : 0;
+}
+
+QDate alsDatum(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime: return v.toDateTime().date();
+    case QMetaType::QDate: return v.toDate();
+    default: return German::toDate(v.toString().trimmed());
+    }
+}
+
+QVariant zeitpunkt(const QDate& d) { return d.isValid() ? QVariant(d.startOfDay()) : QVariant(); }
+
+QString artikelDatumsspalte(TArtikelDatum d) {
+    switch (d) {
+    case TArtikelDatum::LetzterWe: return QStringLiteral("LETZTER_WE");
+    case TArtikelDatum::LetzterWa: return QStringLiteral("LETZTER_WA");
+    case TArtikelDatum::LetzteUmb: return QStringLiteral("LETZTE_UMB");
+    case TArtikelDatum::Keines: break;
+    }
+    return {};
+}
+
+QString artikelSpalte(TArtikelSpalte s) {
+    switch (s) {
+    case TArtikelSpalte::Bestellmenge: return QStringLiteral("BESTELLMENGE");
+    case TArtikelSpalte::Bestelldatum: return QStringLiteral("BESTELLDATUM");
+    case TArtikelSpalte::Liefertermin: return QStringLiteral("LIEFERTERMIN");
+    case TArtikelSpalte::Bestellnummer: return QStringLiteral("BESTELLNUMMER");
+    case TArtikelSpalte::EkEuro: return QStringLiteral("EK_EURO");
+    case TArtikelSpalte::Ek2w: return QStringLiteral("EK_2W");
+    }
+    return QStringLiteral("EK_EURO");
+}
+
+const QVariant& artikelDatum(const TArtikelZeile& z, TArtikelDatum d) {
+    static const QVariant leer;
+    switch (d) {
+    case TArtikelDatum::LetzterWe: return z.letzterWe;
+    case TArtikelDatum::LetzterWa: return z.letzterWa;
+    case TArtikelDatum::LetzteUmb: return z.letzteUmb;
+    case TArtikelDatum::Keines: break;
+    }
+    return leer;
+}
+
+QString ortDatumsspalte(TLagerortDatum d) {
+    switch (d) {
+    case TLagerortDatum::Eingang: return QStringLiteral("EINGANGSDATUM");
+    case TLagerortDatum::Ausgang: return QStringLiteral("AUSGANGSDATUM");
+    case TLagerortDatum::Umbuchung: return QStringLiteral("UMBUCHUNGSDATUM");
+    }
+    return QStringLiteral("EINGANGSDATUM");
+}
+
+const QString OrtBedingung = QStringLiteral(" WHERE (ARTIKELNUMMER = ?) and (LAGER = ?) and (LAGERORT = ?)");
+
+bool entscheidetUeberTransaktion(const Db::DatabaseError& e) { return e.kind() != Db::ErrorKind::General; }
+
+} // namespace
+
+std::optional<QVector<QVariant>> UErsteZeile(Db::Connection& con, const QString& sql, const QVariantList& werte) {
+    return ersteZeileLesen(con, sql, werte);
+}
+
+// --- frame ---------------------------------------------------------------------------
+
+TBuchungsergebnis UBuchungAusfuehren(Db::Connection& con, const std::function<void()>& schritte, int versuche) {
+    TBuchungsergebnis ergebnis;
+    try {
+        Db::inTransaktion(con, schritte, versuche);
+        ergebnis.ausgang = TBuchungsausgang::Gebucht;
+    } catch (const Antwortveraltet& e) {
+        ergebnis.ausgang = TBuchungsausgang::AntwortVeraltet;
+        ergebnis.text = e.meldung();
+    } catch (const Buchungsfehler& e) {
+        ergebnis.text = e.meldung();
+    } catch (const Db::DatabaseError& e) {
+        const bool sperre = e.kind() == Db::ErrorKind::LockTimeout || e.kind() == Db::ErrorKind::Conflict;
+        ergebnis.ausgang = sperre ? TBuchungsausgang::Gesperrt : TBuchungsausgang::Fehler;
+        ergebnis.text = sperre ? Db::LockTimeoutMessage : e.message();
+    } catch (const std::exception& e) {
+        ergebnis.text = QString::fromUtf8(e.what());
+    } catch (...) {
+        ergebnis.text = QStringLiteral("Unbekannter Fehler");
+    }
+    return ergebnis;
+}
+
+void UBuchungsschritt(const QString& fehlertext, const std::function<void()>& schritt) {
+    try {
+        schritt();
+    } catch (const Buchungsfehler&) {
+        throw;
+    } catch (const Db::DatabaseError& e) {
+        if (entscheidetUeberTransaktion(e)) throw;
+        throw Buchungsfehler(fehlertext);
+    } catch (...) {
+        throw Buchungsfehler(fehlertext);
+    }
+}
+
+QString UBuchungsdatumText(const QDate& datum) { return datum.toString(QStringLiteral("dd.MM.yyyy")); }
+
+QString UBuchungszeitText(const QTime& zeit) { return zeit.toString(QStringLiteral("HH:mm:ss")); }
+
+// --- article -------------------------------------------------------------------------
+
+std::optional<TArtikelZeile> UArtikelSperren(Db::Connection& con, const QString& artikelnummer) {
+    const auto zeile = ersteZeileLesen(
+        con,
+        Db::mitSperre(con, QStringLiteral("SELECT ARTIKELNUMMER, LAGERBESTAND, LETZTER_WE, LETZTER_WA, LETZTE_UMB, "
+                                          "BESTELLMENGE, EK_EURO, LIEFERANT_NR, LIEFERANT_NAME1, "
+                                          "VERPACKUNGSEINHEIT_PALETTEN FROM Stammdaten WHERE ARTIKELNUMMER = ?")),
+        {artikelnummer});
+    if (!zeile) return std::nullopt;
+    const QVector<QVariant>& z = *zeile;
+    TArtikelZeile a;
+    a.artikelnummer = z[0].toString();
+    a.lagerbestand = zahlOderNull(z[1]);
+    a.letzterWe = z[2];
+    a.letzterWa = z[3];
+    a.letzteUmb = z[4];
+    a.bestellmenge = z[5];
+    a.ekEuro = z[6];
+    a.lieferantNr = z[7];
+    a.lieferantName1 = z[8].toString();
+    a.verpackungseinheitPaletten = z[9];
+    return a;
+}
+
+double UArtikelBestandBuchen(Db::Connection& con, const TArtikelZeile& gesperrt, const TArtikelBuchung& buchung) {
+    const double neu = gesperrt.lagerbestand + buchung.menge;
+    const int paletten = UPalettenBerechnenMitEinheit(neu, zahlOderNull(gesperrt.verpackungseinheitPaletten));
+    QString sql = QStringLiteral(
+        "UPDATE Stammdaten SET LAGERBESTAND = COALESCE(LAGERBESTAND, 0) + ?, LAGERBESTAND_PALETTEN = ?");
+    QVariantList werte{buchung.menge, paletten};
+    if (buchung.datumsspalte != TArtikelDatum::Keines &&
+        UDatumsmodus(artikelDatum(gesperrt, buchung.datumsspalte), buchung.datum) != TDatumsmodus::NichtErsetzen) {
+        sql += QStringLiteral(", %1 = ?").arg(artikelDatumsspalte(buchung.datumsspalte));
+        werte << zeitpunkt(buchung.datum);
+    }
+    for (const auto& [spalte, wert] : buchung.setzen) {
+        sql += QStringLiteral(", %1 = ?").arg(artikelSpalte(spalte));
+        werte << wert;
+    }
+    sql += QStringLiteral(" WHERE ARTIKELNUMMER = ?");
+    werte << gesperrt.artikelnummer;
+    ausfuehren(con, sql, werte);
+    return neu;
+}
+
+double UArtikelBestandBuchen(Db::Connection& con, const QString& artikelnummer, const TArtikelBuchung& buchung,
+                             const QString& fehltText) {
+    const std::optional<TArtikelZeile> zeile = UArtikelSperren(con, artikelnummer);
+    if (!zeile) throw Buchungsfehler(fehltText);
+    return UArtikelBestandBuchen(con, *zeile, buchung);
+}
+
+// --- location ------------------------------------------------------------------------
+
+TDatumsmodus UDatumsmodus(const QVariant& gespeichert, const QDate& datum) {
+    const QDate alt = alsDatum(gespeichert);
+    if (!alt.isValid()) return TDatumsmodus::Leer;
+    return datum > alt ? TDatumsmodus::Ersetzen : TDatumsmodus::NichtErsetzen;
+}
+
+std::optional<TLagerortZeile> ULagerortLesen(Db::Connection& con, const QString& artikelnummer, int lager,
+                                             const QString& lagerort, bool sperren) {
+    const QString sql =
+        QStringLiteral("SELECT LAGERORTBESTAND, EINGANGSDATUM, AUSGANGSDATUM, UMBUCHUNGSDATUM FROM Lagerorte") +
+        OrtBedingung;
+    const auto zeile = ersteZeileLesen(con, sperren ? Db::mitSperre(con, sql) : sql, {artikelnummer, lager, lagerort});
+    if (!zeile) return std::nullopt;
+    TLagerortZeile z;
+    z.bestand = zahlOderNull((*zeile)[0]);
+    z.daten = {(*zeile)[1], (*zeile)[2], (*zeile)[3]};
+    return z;
+}
+
+namespace {
+
+void lagerortAnlegen(Db::Connection& con, const TLagerortBuchung& b) {
+    const bool mitDatum = b.fuehrung != TDatumsfuehrung::Keine;
+    QString sql = QStringLiteral("INSERT INTO Lagerorte (ARTIKELNUMMER, LAGER, LAGERORT, LAGERORTBESTAND");
+    QVariantList werte{b.artikelnummer, b.lager, b.lagerort, b.menge};
+    if (mitDatum) {
+        sql += QStringLiteral(", ") + ortDatumsspalte(b.datumsspalte);
+        werte << zeitpunkt(b.datum);
+    }
+    sql += mitDatum ? QStringLiteral(") VALUES (?, ?, ?, ?, ?)") : QStringLiteral(") VALUES (?, ?, ?, ?)");
+    ausfuehren(con, sql, werte);
+}
+
+void lagerortAendern(Db::Connection& con, const TLagerortBuchung& b, TDatumsmodus modus, const QVariant& alterDatum) {
+    const QString spalte = ortDatumsspalte(b.datumsspalte);
+    QString sql = QStringLiteral("UPDATE Lagerorte SET LAGERORTBESTAND = COALESCE(LAGERORTBESTAND, 0) + ?");
+    QVariantList werte{b.menge};
+    if (b.fuehrung != TDatumsfuehrung::Keine && modus != TDatumsmodus::NichtErsetzen) {
+        sql += QStringLiteral(", %1 = ?").arg(spalte);
+        werte << zeitpunkt(b.datum);
+        if (b.fuehrung == TDatumsfuehrung::MitVorletztem) {
+            sql += QStringLiteral(", VORLETZTES_%1 = ?").arg(spalte);
+            werte << (modus == TDatumsmodus::Ersetzen ? zeitpunkt(alsDatum(alterDatum)) : QVariant());
+        }
+    }
+    werte << b.artikelnummer << b.lager << b.lagerort;
+    ausfuehren(con, sql + OrtBedingung, werte);
+}
+
+} // namespace
+
+TLagerortErgebnis ULagerortBestandBuchen(Db::Connection& con, const TLagerortBuchung& b) {
+    TLagerortErgebnis e;
+    const std::optional<TLagerortZeile> zeile = ULagerortLesen(con, b.artikelnummer, b.lager, b.lagerort, true);
+    if (!zeile) {
+        e.neuerBestand = b.menge;
+        if (!b.anlegen) return e;
+        if (b.nullErwartet && *b.nullErwartet != (b.menge == 0))
+            throw Antwortveraltet(QStringLiteral("Der Lagerortbestand wurde inzwischen geändert"));
+        lagerortAnlegen(con, b);
+        e.art = TLagerortErgebnis::Art::Angelegt;
+        return e;
+    }
+    const QVariant& gespeichert = zeile->daten[static_cast<int>(b.datumsspalte)];
+    e.alterBestand = zeile->bestand;
+    e.neuerBestand = zeile->bestand + b.menge;
+    e.gespeicherterDatum = gespeichert;
+    e.modus = UDatumsmodus(gespeichert, b.datum);
+    const bool null = e.neuerBestand == 0;
+    if (b.nullErwartet && *b.nullErwartet != null)
+        throw Antwortveraltet(QStringLiteral("Der Lagerortbestand wurde inzwischen geändert"));
+    if (null && b.beiNull == TNullRegel::Freigeben) {
+        ausfuehren(con, QStringLiteral("DELETE FROM Lagerorte") + OrtBedingung, {b.artikelnummer, b.lager, b.lagerort});
+        e.art = TLagerortErgebnis::Art::Freigegeben;
+        return e;
+    }
+    lagerortAendern(con, b, e.modus, gespeichert);
+    e.art = TLagerortErgebnis::Art::Geaendert;
+    return e;
+}
+
+// --- journal and serial rows ----------------------------------------------------------
+
+void UBewegungSchreiben(Db::Connection& con, TJournal journal, const TBewegung& z) {
+    const bool eingang = journal == TJournal::Eingang;
+    QString sql = QStringLiteral(
+        "INSERT INTO %1 (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, PALETTEN, LAGER, LAGERORT, "
+        "AKTGESAMTLAGERBESTAND, SACHBEARBEITER, BEMERKUNG, BEMERKUNG2, BEMERKUNG3, BEMERKUNG4, BEMERKUNG5, "
+        "BEMERKUNG6, BEMERKUNG7, BEMERKUNG8, BEMERKUNG9, BEMERKUNG10, KUNDENNUMMER, AUFTRAGSNUMMER, PREIS")
+                      .arg(eingang ? QStringLiteral("Eingang") : QStringLiteral("Ausgang"));
+    QVariantList werte{z.artikelnummer, zeitpunkt(z.datum), z.uhrzeit, z.menge, z.paletten, z.lager, z.lagerort,
+                       z.aktGesamtbestand, z.sachbearbeiter};
+    for (const QString& b : z.bemerkungen) werte << b;
+    werte << z.kundennummer << z.auftragsnummer << z.preis;
+    if (eingang) {
+        sql += QStringLiteral(", LIEFERANTENNUMMER, LIEFERANTENNAME1");
+        werte << z.lieferantennummer << z.lieferantenname1;
+    }
+    QStringList marken;
+    for (qsizetype i = 0; i < werte.size(); ++i) marken << QStringLiteral("?");
+    ausfuehren(con, sql + QStringLiteral(") VALUES (") + marken.join(QStringLiteral(", ")) + u')', werte);
+}
+
+void USeriennummernSchreiben(Db::Connection& con, const TBewegung& e, const QList<TSerienCharge>& nummern) {
+    const QString sql = QStringLiteral(
+        "INSERT INTO Seriennummern (ARTIKELNUMMER, SERIENCHARGENNUMMER, EINGANGSDATUM, E_UHRZEIT, MENGE, LAGER, "
+        "LAGERORT, HALTBARKEITSDATUM, E_BEMERKUNG1, E_BEMERKUNG2, E_BEMERKUNG3, E_BEMERKUNG4, E_BEMERKUNG5, "
+        "E_BEMERKUNG6, E_BEMERKUNG7, E_BEMERKUNG8, E_BEMERKUNG9, E_BEMERKUNG10) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const TSerienCharge& s : nummern) {
+        if (s.nummer.isEmpty()) continue;
+        QVariantList werte{e.artikelnummer, s.nummer, zeitpunkt(e.datum), e.uhrzeit, s.menge, e.lager, e.lagerort,
+                           s.haltbarkeit};
+        for (const QString& b : e.bemerkungen) werte << b;
+        ausfuehren(con, sql, werte);
+    }
+}
+
+// --- number ---------------------------------------------------------------------------
+
+QString UBuchungsnummerZiehen(Db::Connection& con, Zaehler zaehler, const QString& nummer, const QString& vorschlag) {
+    const QString text = nummer.trimmed();
+    if (text.isEmpty()) return nummer;
+    const std::optional<qint64> n = German::toInteger(text);
+    if (!n) return nummer;
+    if (text != vorschlag.trimmed()) {
+        if (*n == 1) UZaehlerNachziehen(con, zaehler, 1);
+        return nummer;
+    }
+    if (UZaehlerNachziehen(con, zaehler, *n)) return text;
+    const std::optional<qint64> weiter = UZaehlerWeiterzaehlen(con, zaehler);
+    return weiter ? QString::number(*weiter) : text;
+}
