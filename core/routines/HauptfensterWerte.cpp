@@ -29,3 +29,5 @@ bool SucheVonAnfang = true;
 TFilterdaten Filterdaten;
 bool LayoutMainGeladen = false, LayoutWEGeladen = false, LayoutWAGeladen = false, LayoutWUGeladen = false,
      LayoutZugLieferGeladen = false;
+int AnzahlZugLagerorteWE = 0;
+int AnzahlZugLagerorteWU = 0;

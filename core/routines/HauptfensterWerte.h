@@ -48,3 +48,8 @@ extern TFilterdaten Filterdaten;
 
 // A grid layout has been loaded once since the program started.
 extern bool LayoutMainGeladen, LayoutWEGeladen, LayoutWAGeladen, LayoutWUGeladen, LayoutZugLieferGeladen;
+
+// The number of the article's own locations at the head of the receipt
+// location choice and of the transfer target list (drawn on lime).
+extern int AnzahlZugLagerorteWE;
+extern int AnzahlZugLagerorteWU;
