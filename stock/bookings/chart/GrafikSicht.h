@@ -21,8 +21,8 @@ struct TGrafikOeffnung {
     // "Warenumbuchung/Eingangslagerort" or "Lagerübersicht": where OK hands
     // the pick back.
     QString caption;
-    bool mengeZeigen = true;    // LblGrafikMenge, EditGrafikMenge, UpDownGrafikMenge
-    bool lagerortZeigen = true; // LblGrafikLagerortUeberschrift, LblGrafikLagerort
+    bool mengeZeigen = true;                             // LblGrafikMenge, EditGrafikMenge, UpDownGrafikMenge
+    bool lagerortZeigen = true;                          // LblGrafikLagerortUeberschrift, LblGrafikLagerort
     std::array<bool, 4> serien{true, true, true, false}; // Series1 to Series4 active
 };
 

@@ -54,9 +54,9 @@ struct TEigenerLagerort {
 
 struct TVorschlagEingabe {
     TVorschlagModus modus = TVorschlagModus::A;
-    QString erfordLager;     // ERFORD_LAGER of the article
-    QString erfordTyp;       // ERFORD_LAGERORTTYP of the article
-    bool grafik = false;     // also compute the chart bars
+    QString erfordLager; // ERFORD_LAGER of the article
+    QString erfordTyp;   // ERFORD_LAGERORTTYP of the article
+    bool grafik = false; // also compute the chart bars
     QVector<TEigenerLagerort> eigene;
     QVector<TVorschlagLagerort> zeilen;
 };

@@ -197,23 +197,39 @@ void TestGrafikFormular::okNachCaption_data() {
     QTest::addColumn<QStringList>("mengen");  // we, wa, wu
     QTest::addColumn<QString>("grafikLagerort");
     const QStringList keine{"", "", ""};
-    QTest::newRow("Wareneingang gleich") << "Wareneingang" << "L2 | 1" << "4" << QList<int>{-1, 0, 0, 0}
+    QTest::newRow("Wareneingang gleich") << "Wareneingang"
+                                         << "L2 | 1"
+                                         << "4" << QList<int>{-1, 0, 0, 0}
                                          << QStringList{"4", "", ""} << "";
-    QTest::newRow("Wareneingang L22") << "Wareneingang" << "L22 | 1" << "4" << QList<int>{2, 0, 0, 0}
+    QTest::newRow("Wareneingang L22") << "Wareneingang"
+                                      << "L22 | 1"
+                                      << "4" << QList<int>{2, 0, 0, 0}
                                       << QStringList{"4", "", ""} << "";
-    QTest::newRow("Warenausgang Anfang") << "Warenausgang" << "L2 | 1" << "3" << QList<int>{0, 1, 0, 0}
+    QTest::newRow("Warenausgang Anfang") << "Warenausgang"
+                                         << "L2 | 1"
+                                         << "3" << QList<int>{0, 1, 0, 0}
                                          << QStringList{"", "3", ""} << "";
-    QTest::newRow("Umbuchung Ausgang") << "Warenumbuchung/Ausgangslagerort" << "L2 | 1" << "2"
+    QTest::newRow("Umbuchung Ausgang") << "Warenumbuchung/Ausgangslagerort"
+                                       << "L2 | 1"
+                                       << "2"
                                        << QList<int>{0, 0, 1, 0} << QStringList{"", "", "2"} << "";
-    QTest::newRow("Umbuchung Eingang ohne Menge") << "Warenumbuchung/Eingangslagerort" << "L22 | 1" << "2"
+    QTest::newRow("Umbuchung Eingang ohne Menge") << "Warenumbuchung/Eingangslagerort"
+                                                  << "L22 | 1"
+                                                  << "2"
                                                   << QList<int>{0, 0, 0, 2} << keine << "";
-    QTest::newRow("Lageruebersicht") << QString::fromUtf8("Lagerübersicht") << "L22 | 1" << "2"
+    QTest::newRow("Lageruebersicht") << QString::fromUtf8("Lagerübersicht") << "L22 | 1"
+                                     << "2"
                                      << QList<int>{0, 0, 0, 0} << keine << "L22 | 1";
     // An empty label keeps the page's entry; an empty quantity its quantity.
-    QTest::newRow("leerer Lagerort") << "Warenausgang" << "" << "" << QList<int>{0, 0, 0, 0} << keine << "";
-    QTest::newRow("Lageruebersicht leer") << QString::fromUtf8("Lagerübersicht") << "" << "" << QList<int>{0, 0, 0, 0}
+    QTest::newRow("leerer Lagerort") << "Warenausgang"
+                                     << ""
+                                     << "" << QList<int>{0, 0, 0, 0} << keine << "";
+    QTest::newRow("Lageruebersicht leer") << QString::fromUtf8("Lagerübersicht") << ""
+                                          << "" << QList<int>{0, 0, 0, 0}
                                           << keine << "vorher";
-    QTest::newRow("unbekannt") << "Wareneingang" << "Z9 | 9" << "" << QList<int>{-1, 0, 0, 0} << keine << "";
+    QTest::newRow("unbekannt") << "Wareneingang"
+                               << "Z9 | 9"
+                               << "" << QList<int>{-1, 0, 0, 0} << keine << "";
 }
 
 void TestGrafikFormular::okNachCaption() {
@@ -299,10 +315,14 @@ void TestGrafikFormular::tastatur() {
 void TestGrafikFormular::beschriftung_data() {
     QTest::addColumn<QString>("beschriftung");
     QTest::addColumn<QString>("lagerort");
-    QTest::newRow("ohne Klammer") << "A-01 | 2" << "A-01 | 2";
-    QTest::newRow("mit Datum") << "A-01 | 2 (01.02.2024)" << "A-01 | 2";
-    QTest::newRow("leer") << "" << "";
-    QTest::newRow("Klammer ohne Blank") << "A(1) | 2" << "A(1) | 2";
+    QTest::newRow("ohne Klammer") << "A-01 | 2"
+                                  << "A-01 | 2";
+    QTest::newRow("mit Datum") << "A-01 | 2 (01.02.2024)"
+                               << "A-01 | 2";
+    QTest::newRow("leer") << ""
+                          << "";
+    QTest::newRow("Klammer ohne Blank") << "A(1) | 2"
+                                        << "A(1) | 2";
 }
 
 void TestGrafikFormular::beschriftung() {

@@ -29,8 +29,8 @@ TVorschlagLagerort ort(const char* lager, const char* name, const char* typ, con
 
 // The article lies at L1 (warehouse 1); B lies at K2.
 QVector<TVorschlagLagerort> zeilen() {
-    return {ort("1", "L1", "", "N", 0, 1, 5), ort("1", "L2", "", ""),        ort("1", "L3", "", "J"),
-            ort("2", "K3", "K", "N"),         ort("3", "K1", "K", "N", 10), ort("3", "K2", "K", "N", 0, 1, 7),
+    return {ort("1", "L1", "", "N", 0, 1, 5), ort("1", "L2", "", ""), ort("1", "L3", "", "J"),
+            ort("2", "K3", "K", "N"), ort("3", "K1", "K", "N", 10), ort("3", "K2", "K", "N", 0, 1, 7),
             ort("3", "X1", "X", "N")};
 }
 
@@ -48,8 +48,7 @@ TVorschlagEingabe eingabe(const QString& modus, const QString& lager = {}, const
 QString balkenText(const QVector<TVorschlagBalken>& balken) {
     QStringList t;
     for (const TVorschlagBalken& b : balken)
-        t << QStringLiteral("%1:%2:%3:%4:%5").arg(b.serie).arg(b.position).arg(b.beschriftung).arg(b.wert).arg(
-                 b.farbe, 6, 16, QLatin1Char('0'));
+        t << QStringLiteral("%1:%2:%3:%4:%5").arg(b.serie).arg(b.position).arg(b.beschriftung).arg(b.wert).arg(b.farbe, 6, 16, QLatin1Char('0'));
     return t.join(QLatin1Char(' '));
 }
 
@@ -206,15 +205,23 @@ void TestLagerortvorschlag::seite_data() {
     QTest::addColumn<int>("eigene");
     // L2 has an empty lock and is offered in every mode; K2 is kept at stock 0
     // by another article and so not free.
-    QTest::newRow("A") << "A1" << "A" << QStringList{"L1 | 1", "L2 | 1", "L3 | 1", "K3 | 2", "K1 | 3", "K2 | 3", "X1 | 3"}
+    QTest::newRow("A") << "A1"
+                       << "A" << QStringList{"L1 | 1", "L2 | 1", "L3 | 1", "K3 | 2", "K1 | 3", "K2 | 3", "X1 | 3"}
                        << 1;
-    QTest::newRow("AST") << "A1" << "AST" << QStringList{"L1 | 1", "L2 | 1"} << 1;
-    QTest::newRow("AF") << "A1" << "AF" << QStringList{"L2 | 1"} << 0;
-    QTest::newRow("AF1") << "A1" << "AF1" << QStringList{"L2 | 1"} << 0;
-    QTest::newRow("AFZ") << "A1" << "AFZ" << QStringList{"L1 | 1", "L2 | 1"} << 1;
-    QTest::newRow("AST Lager 3 Typ K") << "A3" << "AST" << QStringList{"L1 | 1", "K1 | 3", "K2 | 3"} << 1;
-    QTest::newRow("AF Lager 3 Typ K") << "A3" << "AF" << QStringList{"K1 | 3"} << 0;
-    QTest::newRow("AFZ Lager 3 Typ K") << "A3" << "AFZ" << QStringList{"L1 | 1", "K1 | 3"} << 1;
+    QTest::newRow("AST") << "A1"
+                         << "AST" << QStringList{"L1 | 1", "L2 | 1"} << 1;
+    QTest::newRow("AF") << "A1"
+                        << "AF" << QStringList{"L2 | 1"} << 0;
+    QTest::newRow("AF1") << "A1"
+                         << "AF1" << QStringList{"L2 | 1"} << 0;
+    QTest::newRow("AFZ") << "A1"
+                         << "AFZ" << QStringList{"L1 | 1", "L2 | 1"} << 1;
+    QTest::newRow("AST Lager 3 Typ K") << "A3"
+                                       << "AST" << QStringList{"L1 | 1", "K1 | 3", "K2 | 3"} << 1;
+    QTest::newRow("AF Lager 3 Typ K") << "A3"
+                                      << "AF" << QStringList{"K1 | 3"} << 0;
+    QTest::newRow("AFZ Lager 3 Typ K") << "A3"
+                                       << "AFZ" << QStringList{"L1 | 1", "K1 | 3"} << 1;
 }
 
 void TestLagerortvorschlag::seite() {
@@ -258,8 +265,7 @@ void TestLagerortvorschlag::seiteMitGrafik() {
     const auto serie = [&modell](int n) {
         QStringList t;
         for (const TGrafikBalken& b : modell.serie(n).balken())
-            t << QStringLiteral("%1:%2:%3:%4").arg(qRound(b.position)).arg(b.beschriftung).arg(b.wert).arg(
-                     b.farbe, 6, 16, QLatin1Char('0'));
+            t << QStringLiteral("%1:%2:%3:%4").arg(qRound(b.position)).arg(b.beschriftung).arg(b.wert).arg(b.farbe, 6, 16, QLatin1Char('0'));
         return t.join(QLatin1Char(' '));
     };
     QCOMPARE(serie(1), QStringLiteral("0:L1 | 1:2:008000 1:K1 | 3:0:00ffff 2:K2 | 3:0:00ffff"));
