@@ -150,6 +150,12 @@ void THauptFormular::seitenSteuerungenAnlegen() {
     buchungen.DBGridWarenumbuchungen = DBGridWarenumbuchungen;
     buchungen.RadioGrpWETabellenansichtUmschalter = RadioGrpWETabellenansichtUmschalter;
     buchungen.RadioGrpWATabellenansichtUmschalter = RadioGrpWATabellenansichtUmschalter;
+    buchungen.CmbBoxWareneingangLagerort = CmbBoxWareneingangLagerort;
+    buchungen.CmbBoxWarenausgangLagerort = CmbBoxWarenausgangLagerort;
+    buchungen.CmbBoxWarenumbuchungLagerortAusgang = CmbBoxWarenumbuchungLagerortAusgang;
+    buchungen.CmbBoxWarenumbuchungLagerortEingang = CmbBoxWarenumbuchungLagerortEingang;
+    buchungen.StringGridWESerienChargen = StringGridWESerienChargen;
+    buchungen.StringGridWASerienChargen = StringGridWASerienChargen;
     m_buchungsSeiten = new TBuchungsSeitenSteuerung(buchungen, this);
 }
 

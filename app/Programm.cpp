@@ -5,6 +5,7 @@
 #include "PasswordDlg.h"
 #include "articles/ArtikelBereich.h"
 #include "bookings/BuchungsSeitenSteuerung.h"
+#include "bookings/chart/GrafikFormular.h"
 #include "events/Registrierung.h"
 #include "reports/ReportsBereich.h"
 #include "dialogs/Dialogs.h"
@@ -121,6 +122,7 @@ void FensterFreigeben() {
 void UBereicheAnmelden() {
     ArtikelBereichAnmelden();
     BuchungsSeitenAnmelden();
+    GrafikFormularAnmelden();
     LagerRegelnAnmelden();
     LieferantenRegelnAnmelden();
     BestellRegelnAnmelden();

@@ -177,7 +177,8 @@ void TLagerortChart::achsenZeichnen(QPainter& p) const {
     QFont titelSchrift = font();
     titelSchrift.setBold(true);
     p.setFont(titelSchrift);
-    p.drawText(QRectF(0, 4, width(), RandOben - 8), Qt::AlignCenter | Qt::TextWordWrap, titel);
+    p.drawText(QRectF(0, 4, width(), RandOben - 8), Qt::AlignCenter | Qt::TextWordWrap,
+               m_modell ? m_modell->titel : titel);
     p.setFont(font());
     p.drawText(QRectF(0, height() - 18, width(), 16), Qt::AlignCenter, fuss);
     p.drawLine(f.bottomLeft(), f.bottomRight());

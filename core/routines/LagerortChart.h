@@ -57,6 +57,8 @@ public:
     bool pfeile() const { return m_pfeile; }
     bool umriss() const { return m_umriss; }
     bool wertAnzeigen() const { return m_wertAnzeigen; }
+    // The value marks beside the bars on or off.
+    void setWertAnzeigen(bool an) { m_wertAnzeigen = an; }
     int serienfarbe() const { return m_serienfarbe; }
 
 private:
@@ -84,6 +86,10 @@ public:
     QString zeilenbeschriftung(int position) const;
     double groessterWert() const;
 
+    // The chart's title; the views paint it.
+    QString titel = QStringLiteral(
+        "Lagerorte (Grün=Lagerortbestand dieses Artikels / Blau=Gesamtlagerortbestand / Rot=max. Lagerortbestand)");
+
     // Call after changing bars so that views repaint.
     void geaendertMelden() { emit geaendert(); }
 
@@ -102,6 +108,7 @@ public:
     void setModell(TLagerortChartModell* modell);
     TLagerortChartModell* modell() const { return m_modell; }
 
+    // Painted while no model is set; with one, the model's title.
     QString titel = QStringLiteral(
         "Lagerorte (Grün=Lagerortbestand dieses Artikels / Blau=Gesamtlagerortbestand / Rot=max. Lagerortbestand)");
     QString fuss = QStringLiteral("Lagerortbestand");

@@ -37,6 +37,20 @@ bool UGrafikSerie4Loeschen() {
     return true;
 }
 
+void UGrafikTitelSetzen(const QString& titel) {
+    if (TLagerortChartModell* m = UGrafikModell()) {
+        m->titel = titel;
+        m->geaendertMelden();
+    }
+}
+
+void UGrafikMarkenZeigen(int serie, bool an) {
+    if (TLagerortChartModell* m = UGrafikModell()) {
+        m->serie(serie).setWertAnzeigen(an);
+        m->geaendertMelden();
+    }
+}
+
 int UGrafikBestandsfarbe(int farbe, double wert) {
     if (farbe == GrafikGruen) return GrafikGruen; // the current article's own stock
     return wert == 0 ? GrafikGelb : GrafikBlau;

@@ -21,5 +21,9 @@ void UGrafikSerie2Hinzufuegen(const QString& beschriftung, int farbe, double wer
 void UGrafikSerie3Hinzufuegen(const QString& beschriftung, int farbe, double wert, double position);
 void UGrafikSerie4Hinzufuegen(const QString& beschriftung, int farbe, double wert, double position);
 
+// The chart's title, and the value marks of one series (1 to 4) on or off.
+void UGrafikTitelSetzen(const QString& titel);
+void UGrafikMarkenZeigen(int serie, bool an);
+
 // The colour rule of Series1 and Series4.
 int UGrafikBestandsfarbe(int farbe, double wert);

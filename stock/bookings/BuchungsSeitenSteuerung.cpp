@@ -5,6 +5,8 @@
 
 #include "text/GermanFormat.h"
 #include "articles/ArtikelSeitenSteuerung.h"
+#include "bookings/receipt/WareneingangVorschlag.h"
+#include "bookings/serials/SerienChargen.h"
 #include "datamodule/DataModuleMain.h"
 #include "routines/Feldpositionen.h"
 #include "routines/UtilityZahlen.h"
@@ -42,6 +44,25 @@ void TBuchungsSeitenSteuerung::verbinden(Sender* sender, Signal signal, void (TB
 TBuchungsSeitenSteuerung::TBuchungsSeitenSteuerung(const TBuchungsSeiten& seiten, QObject* parent)
     : QObject(parent), m_s(seiten) {
     gridsVerbinden();
+    if (m_s.StringGridWESerienChargen && m_s.StringGridWASerienChargen)
+        SerienChargenAnmelden(m_s.StringGridWESerienChargen, m_s.StringGridWASerienChargen);
+    TEreignisse::instanz().sichtAnmelden(this);
+}
+
+TGrafikSeitenfelder TBuchungsSeitenSteuerung::grafikSeitenfelder() const {
+    TGrafikSeitenfelder f;
+    f.CmbBoxWareneingangLagerort = m_s.CmbBoxWareneingangLagerort;
+    f.EditWareneingangMenge = m_s.EditWareneingangMenge;
+    f.CmbBoxWarenausgangLagerort = m_s.CmbBoxWarenausgangLagerort;
+    f.EditWarenausgangMenge = m_s.EditWarenausgangMenge;
+    f.CmbBoxWarenumbuchungLagerortAusgang = m_s.CmbBoxWarenumbuchungLagerortAusgang;
+    f.CmbBoxWarenumbuchungLagerortEingang = m_s.CmbBoxWarenumbuchungLagerortEingang;
+    f.EditWarenumbuchungMenge = m_s.EditWarenumbuchungMenge;
+    return f;
+}
+
+void TBuchungsSeitenSteuerung::Wareneingang_LagerortVorschlag() {
+    ::Wareneingang_LagerortVorschlag(m_s.CmbBoxWareneingangLagerort);
 }
 
 void TBuchungsSeitenSteuerung::gridsVerbinden() {

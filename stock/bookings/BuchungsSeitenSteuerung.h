@@ -5,11 +5,15 @@
 // controller holds the pages' handlers and drives the controls it is given;
 // the main window forwards its handlers here.
 
+#include "bookings/chart/GrafikSicht.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
 
+class QComboBox;
 class QLineEdit;
+class QTableWidget;
 class QTabWidget;
 class QWidget;
 namespace Widgets {
@@ -37,14 +41,26 @@ struct TBuchungsSeiten {
     Widgets::TDBGrid* DBGridWarenumbuchungen = nullptr;
     Widgets::TDBRadioGroup* RadioGrpWETabellenansichtUmschalter = nullptr;
     Widgets::TDBRadioGroup* RadioGrpWATabellenansichtUmschalter = nullptr;
+    QComboBox* CmbBoxWareneingangLagerort = nullptr;
+    QComboBox* CmbBoxWarenausgangLagerort = nullptr;
+    QComboBox* CmbBoxWarenumbuchungLagerortAusgang = nullptr;
+    QComboBox* CmbBoxWarenumbuchungLagerortEingang = nullptr;
+    QTableWidget* StringGridWESerienChargen = nullptr;
+    QTableWidget* StringGridWASerienChargen = nullptr;
 };
 
-class TBuchungsSeitenSteuerung : public QObject {
+class TBuchungsSeitenSteuerung : public QObject, public TGrafikSeitenSicht {
     Q_OBJECT
 public:
     // Registers the movement grids under their layout keys, sets their
-    // colours and connects their right click.
+    // colours and connects their right click; registers the set-up of the
+    // serial grids and offers the location chart the pages' controls.
     explicit TBuchungsSeitenSteuerung(const TBuchungsSeiten& seiten, QObject* parent = nullptr);
+
+    TGrafikSeitenfelder grafikSeitenfelder() const override;
+
+    // The receipt page's location proposals for the current article.
+    void Wareneingang_LagerortVorschlag();
 
     // One wheel step; false when the step had no effect.
     bool FormMouseWheelUp();
