@@ -120,10 +120,12 @@ bool SchemaDescription::parseLines(const QStringList& lines, QString* error)
             m_items << Item{Kind::Table, int(m_tables.size()), {}, 3};
             m_tables << SchemaTable{w[1], {}, {}};
             block = Block::Table;
-        } else if (w.size() >= 4 && w[0] == QLatin1String("index") && isIdentifier(w[1])) {
-            if (!names.contains(w[2])) return !fail(error, lineNo, QStringLiteral("table %1 unknown").arg(w[2])).isNull();
+        } else if (const bool absteigend = w.size() >= 5 && w[0] == QLatin1String("descending");
+                   w.size() >= 4 + absteigend && w[absteigend] == QLatin1String("index") && isIdentifier(w[1 + absteigend])) {
+            const QStringList iw = w.mid(absteigend);
+            if (!names.contains(iw[2])) return !fail(error, lineNo, QStringLiteral("table %1 unknown").arg(iw[2])).isNull();
             m_items << Item{Kind::Index, int(m_indexes.size()), {}, 3};
-            m_indexes << Index{w[1], w[2], w.mid(3)};
+            m_indexes << Index{iw[1], iw[2], iw.mid(3), absteigend};
         } else if (w.size() == 2 && w[0] == QLatin1String("row")) {
             if (!names.contains(w[1])) return !fail(error, lineNo, QStringLiteral("table %1 unknown").arg(w[1])).isNull();
             m_items << Item{Kind::Row, int(m_rows.size()), {}, 3};
@@ -154,6 +156,17 @@ QString SchemaDescription::tableSql(const SchemaTable& t, SqlDialect dialect) co
     return QStringLiteral("CREATE TABLE %1 (\n").arg(t.name) + parts.join(QStringLiteral(",\n")) + u'\n' + tail;
 }
 
+// Firebird walks an index in one direction only, so a list ordered
+// descending needs a descending index; MariaDB marks each column.
+QString SchemaDescription::indexSql(const Index& index, SqlDialect dialect)
+{
+    const QString spalten = index.columns.join(index.absteigend && dialect == SqlDialect::MariaDb ? QStringLiteral(" DESC, ") : QStringLiteral(", "));
+    if (!index.absteigend) return QStringLiteral("CREATE INDEX %1 ON %2 (%3);").arg(index.name, index.table, spalten);
+    if (dialect == SqlDialect::Firebird)
+        return QStringLiteral("CREATE DESCENDING INDEX %1 ON %2 (%3);").arg(index.name, index.table, spalten);
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3 DESC);").arg(index.name, index.table, spalten);
+}
+
 QString SchemaDescription::script(SqlDialect dialect) const
 {
     const int bit = dialect == SqlDialect::Firebird ? 1 : 2;
@@ -167,8 +180,7 @@ QString SchemaDescription::script(SqlDialect dialect) const
             out << tableSql(m_tables[item.position], dialect);
             break;
         case Kind::Index: {
-            const Index& i = m_indexes[item.position];
-            out << QStringLiteral("CREATE INDEX %1 ON %2 (%3);").arg(i.name, i.table, i.columns.join(QStringLiteral(", ")));
+            out << indexSql(m_indexes[item.position], dialect);
             break;
         }
         case Kind::Row: {

@@ -12,6 +12,7 @@
 //     key COLUMN...                date, datetime, memo ("required": NOT
 //   end                            NULL); the primary key (NOT NULL too)
 //   index NAME TABLE COLUMN...   an index
+//   descending index NAME ...    an index for lists ordered descending
 //   row TABLE                    one row to insert; its lines up to "end"
 //     COLUMN VALUE                 name a column and its SQL literal
 //   end
@@ -55,7 +56,9 @@ private:
     struct Index {
         QString name, table;
         QStringList columns;
+        bool absteigend = false;
     };
+    static QString indexSql(const Index& index, SqlDialect dialect);
     struct Row {
         QString table;
         QStringList columns, values;

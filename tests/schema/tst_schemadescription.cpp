@@ -109,6 +109,7 @@ private slots:
                                         "  key NR LAGER\n"
                                         "end\n"
                                         "index IX_TEIL_NAME Teil NAME PREIS\n"
+                                        "descending index IX_TEIL_NEUESTE Teil NR TAG\n"
                                         "row Teil\n"
                                         "  NR 'A, B'\n"
                                         "  LAGER 0\n"
@@ -121,6 +122,7 @@ private slots:
                                 "  PREIS DOUBLE PRECISION,\n  ANZAHL SMALLINT,\n  TAG DATE,\n  ZEIT TIMESTAMP,\n"
                                 "  TEXT BLOB SUB_TYPE TEXT,\n  CONSTRAINT PK_TEIL PRIMARY KEY (NR, LAGER)\n);\n"
                                 "CREATE INDEX IX_TEIL_NAME ON Teil (NAME, PREIS);\n"
+                                "CREATE DESCENDING INDEX IX_TEIL_NEUESTE ON Teil (NR, TAG);\n"
                                 "INSERT INTO Teil (NR, LAGER)\n  VALUES ('A, B', 0);\n"));
         QCOMPARE(d.script(SqlDialect::MariaDb),
                  QStringLiteral("-- both\n-- MariaDB only\n\nCREATE TABLE Teil (\n"
@@ -129,6 +131,7 @@ private slots:
                                 "  TEXT LONGTEXT,\n  PRIMARY KEY (NR, LAGER)\n"
                                 ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;\n"
                                 "CREATE INDEX IX_TEIL_NAME ON Teil (NAME, PREIS);\n"
+                                "CREATE INDEX IX_TEIL_NEUESTE ON Teil (NR DESC, TAG DESC);\n"
                                 "INSERT INTO Teil (NR, LAGER)\n  VALUES ('A, B', 0);\n"));
     }
 
