@@ -64,11 +64,6 @@ void ArtikelSeitenAnmelden() {
     });
 }
 
-template <class Sender, class Signal>
-void TArtikelSeitenSteuerung::verbinden(Sender* sender, Signal signal, void (TArtikelSeitenSteuerung::*handler)()) {
-    connect(sender, signal, this, [this, handler] { Dlg::guarded([this, handler] { (this->*handler)(); }); });
-}
-
 TArtikelSeitenSteuerung::TArtikelSeitenSteuerung(const TArtikelSeiten& seiten, QObject* parent)
     : QObject(parent), m_s(seiten) {
     sortiermenueAnlegen();

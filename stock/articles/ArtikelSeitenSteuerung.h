@@ -7,6 +7,7 @@
 // controls it is given; the main window forwards its handlers here.
 
 #include "db/Dataset.h"
+#include "dialogs/ErrorDisplay.h"
 #include "events/Ereignisse.h"
 
 #include <QColor>
@@ -181,7 +182,9 @@ private:
     // (a signal emitted by code), so an error it lets escape goes to the
     // general error display right here.
     template <class Sender, class Signal>
-    void verbinden(Sender* sender, Signal signal, void (TArtikelSeitenSteuerung::*handler)());
+    void verbinden(Sender* sender, Signal signal, void (TArtikelSeitenSteuerung::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Dlg::guarded([this, handler] { (this->*handler)(); }); });
+    }
     void sortiermenueAnlegen();
     void gridsVerbinden();
     void suchleisteVerbinden();

@@ -16,7 +16,7 @@ bool TArtikelSeitenSteuerung::StammdatenSortieren(const QString& spalte) {
     TAnzeigeSperre sperre(liste);
     FilterMarkenLoeschen();
     const QString nummer = liste->active() && !liste->isEmpty() ? liste->value(QStringLiteral("ARTIKELNUMMER")).toString()
-                                                                 : QString();
+                                                                : QString();
     const bool mysql = liste->connection() && liste->connection()->isMySql();
     listeOeffnen(UStammdatenSortierSql(StammdatenGrundSelect, spalte, mysql), {});
     if (!nummer.isEmpty()) liste->locate(QStringLiteral("ARTIKELNUMMER"), nummer);

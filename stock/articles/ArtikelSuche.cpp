@@ -267,7 +267,7 @@ void TArtikelSeitenSteuerung::SpeedBtnStammdatenWiedervorlageClick() {
     Db::Query* liste = DataModuleMain->ZQueryMain;
     TAnzeigeSperre sperre(liste);
     listeOeffnen(HaltbarkeitSql, {{QStringLiteral("P1"), UHaltbarkeitStichtag(m_s.DateTimePckVorlagedatum->date(),
-                                                                                HaltbarkeitVorlaufTage)}});
+                                                                              HaltbarkeitVorlaufTage)}});
     if (liste->isEmpty()) {
         SpeedBtnStammdatenAllesZeigenClick();
         Dlg::showInformation(kHaltbarkeitLeer);

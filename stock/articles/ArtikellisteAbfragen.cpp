@@ -50,7 +50,7 @@ const Db::FieldDef* feldVon(const QVector<Db::FieldDef>& felder, const QString& 
 }
 
 bool istOperator(const QString& op) {
-    static const QStringList ops{QStringLiteral("="),  QStringLiteral(">"),  QStringLiteral("<"),
+    static const QStringList ops{QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"),
                                  QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>")};
     return ops.contains(op);
 }

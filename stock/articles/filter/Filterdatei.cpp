@@ -25,12 +25,12 @@ QString haken(const QCheckBox* box) { return box->isChecked() ? kChecked : QStri
 
 // The lines of the file in their order, from the dialog's controls.
 QStringList zeilen(const TFilterFormular& f) {
-    QStringList z{QLatin1String(FilterdateiKennung),    haken(f.CheckBoxFilterTeilstring),
-                  haken(f.CheckBoxFilterNot),           f.CmbBoxVerknuepfung1->currentText(),
+    QStringList z{QLatin1String(FilterdateiKennung), haken(f.CheckBoxFilterTeilstring),
+                  haken(f.CheckBoxFilterNot), f.CmbBoxVerknuepfung1->currentText(),
                   f.CmbBoxVerknuepfung2->currentText(), f.CmbBoxFilter1Operator->currentText(),
                   f.CmbBoxFilter2Operator->currentText(), f.CmbBoxFilter3Operator->currentText(),
-                  f.CmbBoxFilterfeld1->currentText(),   f.CmbBoxFilterbegriff1->currentText(),
-                  haken(f.CheckBoxFilter2Aktiv),        haken(f.CheckBoxFilter3Aktiv)};
+                  f.CmbBoxFilterfeld1->currentText(), f.CmbBoxFilterbegriff1->currentText(),
+                  haken(f.CheckBoxFilter2Aktiv), haken(f.CheckBoxFilter3Aktiv)};
     if (f.CheckBoxFilter2Aktiv->isChecked())
         z << f.CmbBoxFilterfeld2->currentText() << f.CmbBoxFilterbegriff2->currentText();
     if (f.CheckBoxFilter3Aktiv->isChecked())
