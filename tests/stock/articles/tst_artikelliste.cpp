@@ -235,7 +235,7 @@ void TestArtikelliste::sortierungNachDreiSchluesseln() {
         QCOMPARE(unterstrichen, QStringList{QLatin1String(fall.beschriftung)});
     }
     QVERIFY(liste()->sql().endsWith(m_fix.dm->backend() == Backend::MariaDb ? QStringLiteral("ORDER BY EK_EURO")
-                                                                             : QStringLiteral("ORDER BY EK_EURO NULLS FIRST")));
+                                                                            : QStringLiteral("ORDER BY EK_EURO NULLS FIRST")));
 }
 
 // A sort reloads the whole list: the shelf-life list goes with its marks and
@@ -297,16 +297,31 @@ void TestArtikelliste::filterTeilstringUndNot_data() {
     QTest::addColumn<QString>("begriff2"); // on LIEFERANT_NAME1 with "or"; empty: one condition
     QTest::addColumn<QStringList>("treffer");
     QTest::newRow("irgendwo, jede Schreibung")
-        << true << false << "ARTIKELBEZEICHNUNG1" << "=" << "schr" << "" << QStringList{"A01", "A02", "A04", "A08"};
-    QTest::newRow("Anfang mit %") << true << false << "ARTIKELBEZEICHNUNG1" << "=" << "Schr%" << ""
+        << true << false << "ARTIKELBEZEICHNUNG1"
+        << "="
+        << "schr"
+        << "" << QStringList{"A01", "A02", "A04", "A08"};
+    QTest::newRow("Anfang mit %") << true << false << "ARTIKELBEZEICHNUNG1"
+                                  << "="
+                                  << "Schr%"
+                                  << ""
                                   << QStringList{"A01", "A02", "A08"};
     // "alpha" goes unchanged beside "Schr%": the whole field, any case; not "Alphawerk".
     QTest::newRow("ein Platzhalter, anderer Begriff unveraendert")
-        << true << false << "ARTIKELBEZEICHNUNG1" << "=" << "Schr%" << "alpha"
+        << true << false << "ARTIKELBEZEICHNUNG1"
+        << "="
+        << "Schr%"
+        << "alpha"
         << QStringList{"A01", "A02", "A06", "A08"};
-    QTest::newRow("Bestand > 0") << false << false << "LAGERBESTAND" << ">" << "0" << ""
+    QTest::newRow("Bestand > 0") << false << false << "LAGERBESTAND"
+                                 << ">"
+                                 << "0"
+                                 << ""
                                  << QStringList{"A01", "A03", "A06", "A07", "A08", "A10", "A11"};
-    QTest::newRow("NOT: Rest ohne NULL") << false << true << "LAGERBESTAND" << ">" << "0" << ""
+    QTest::newRow("NOT: Rest ohne NULL") << false << true << "LAGERBESTAND"
+                                         << ">"
+                                         << "0"
+                                         << ""
                                          << QStringList{"A04", "A05"};
 }
 
@@ -429,9 +444,13 @@ void TestArtikelliste::unbrauchbareDateizeilen_data() {
     QTest::addColumn<QString>("feld");
     QTest::addColumn<QStringList>("treffer"); // empty: all articles, unfiltered
     const QString bez = QStringLiteral("Artikelbezeichnung [ARTIKELBEZEICHNUNG1]");
-    QTest::newRow("unbekanntes Feld") << "" << "=" << "Unbekannt [UNBEKANNT]" << QStringList{};
-    QTest::newRow("LIKE ohne Teilstring") << "" << "LIKE" << bez << QStringList{};
-    QTest::newRow("LIKE mit Teilstring") << "Checked" << "LIKE" << bez << QStringList{"A01", "A02", "A04", "A08"};
+    QTest::newRow("unbekanntes Feld") << ""
+                                      << "="
+                                      << "Unbekannt [UNBEKANNT]" << QStringList{};
+    QTest::newRow("LIKE ohne Teilstring") << ""
+                                          << "LIKE" << bez << QStringList{};
+    QTest::newRow("LIKE mit Teilstring") << "Checked"
+                                         << "LIKE" << bez << QStringList{"A01", "A02", "A04", "A08"};
 }
 
 void TestArtikelliste::unbrauchbareDateizeilen() {
