@@ -3,11 +3,11 @@
 // value a line, in Windows-1252 with CRLF line ends; read as UTF-8 when the
 // bytes are valid UTF-8, else Windows-1252, with CRLF or LF line ends.
 //
-//  1 "TAMSK2_Filter"            7, 8 operators 2 and 3
-//  2 "Checked" or empty: substring filtering        9 field entry 1 ("Artikelbezeichnung [ARTIKELBEZEICHNUNG1]")
-//  3 "Checked" or empty: NOT   10 term 1
-//  4, 5 links 1 and 2          11, 12 "Checked" or empty: conditions 2 and 3 in use
-//  6 operator 1                then field entry and term of each condition in use (2, then 3)
+// Lines: 1 "TAMSK2_Filter"; 2 substring filtering and 3 NOT ("Checked" or
+// empty); 4, 5 links 1 and 2; 6 to 8 operators 1 to 3; 9 field entry 1 (the
+// entry's text, "Artikelbezeichnung [ARTIKELBEZEICHNUNG1]"); 10 term 1; 11, 12
+// conditions 2 and 3 in use ("Checked" or empty); then field entry and term
+// of each condition in use, 2 before 3. So a file has 12, 14 or 16 lines.
 
 #include <QString>
 
