@@ -132,6 +132,24 @@ void THauptFormular::seitenSteuerungenAnlegen() {
     artikel.SpeedBtnVorgabeSpeichern = SpeedBtnVorgabeSpeichern;
     artikel.DBMemoArtikel = DBMemoArtikel;
     artikel.PanArtikelMemoLED = PanArtikelMemoLED;
+    artikel.PageCtrlMain = PageCtrlMain;
+    artikel.TabSheetStammdaten = TabSheetStammdaten;
+    artikel.CmbBoxStammdatenSuchen = CmbBoxStammdatenSuchen;
+    artikel.CmbBoxStammdatenSuchbegriff = CmbBoxStammdatenSuchbegriff;
+    artikel.LblStammdatenSuchenOperator = LblStammdatenSuchenOperator;
+    artikel.CmbBoxStammdatenSuchenOperator = CmbBoxStammdatenSuchenOperator;
+    artikel.SpeedBtnStammdatenSuchen = SpeedBtnStammdatenSuchen;
+    artikel.SpeedBtnStammdatenAllesZeigen = SpeedBtnStammdatenAllesZeigen;
+    artikel.PanStammdatenAllesZeigen = PanStammdatenAllesZeigen;
+    artikel.DateTimePckVorlagedatum = DateTimePckVorlagedatum;
+    artikel.SpeedBtnStammdatenWiedervorlage = SpeedBtnStammdatenWiedervorlage;
+    artikel.SpeedBtnStammdatenArtikelhaltbarkeitDrucken = SpeedBtnStammdatenArtikelhaltbarkeitDrucken;
+    artikel.PanFilter = PanFilter;
+    artikel.Suchfilteraus1 = Suchfilteraus1;
+    artikel.SpeedBtnSortierung = SpeedBtnSortierung;
+    artikel.Sortierbeschriftungen = {LblArtikelnummer, LblArtikelbezeichnung, LblArtikelbezeichnung2,
+                                     LblArtikelbezeichnung3, LblGruppe, LblFreifeld1, LblFreifeld2, LblLagerbestand,
+                                     LblBestellbestand, LblEKPreisEuro, LblVKPreisEuro, LblLieferantName};
     m_artikelSeiten = new TArtikelSeitenSteuerung(artikel, this);
     PopupMenuSortierung = m_artikelSeiten->PopupMenuSortierung();
     Artikelnummer1 = m_artikelSeiten->Artikelnummer1();

@@ -66,6 +66,39 @@ public:
     void SpeedBtnVorgabeSpeichernClick();
     void DBMemoArtikelChange();
     void DBGridStammdatenMouseDown();
+    // sorting, search bar and filter of the article list
+    bool StammdatenSortieren(const QString& spalte);
+    void LabelGrundstellung();
+    void PopUpMenueGrundstellung();
+    void SpeedBtnSortierungClick();
+    void Sortierung1Click();
+    void Artikelnummer1Click();
+    void Artikelbezeichnung1Click();
+    void Artikelbezeichnung21Click();
+    void Artikelbezeichnung31Click();
+    void Artikelgruppe1Click();
+    void LieferantName1Click();
+    void Lagerbestand1Click();
+    void Bestellbestand1Click();
+    void EKPreisEuro1Click();
+    void VKPreisEuro1Click();
+    void Freifeld11Click();
+    void Freifeld21Click();
+    void RadioGrpStammdatenSuchmodusClick();
+    void SpeedBtnStammdatenSuchenClick();
+    void CmbBoxStammdatenSuchbegriffChange();
+    void CmbBoxStammdatenSuchenChange();
+    void CmbBoxStammdatenSuchbegriffKeyPress();
+    void DBGridStammdatenKeyPress();
+    void SpeedBtnSuchenClick();
+    void TabSheetArtikellisteEnter();
+    void TabSheetArtikellisteExit();
+    void SpeedBtnStammdatenAllesZeigenClick();
+    void Suchfilteraus1Click();
+    void PanFilterClick();
+    void SpeedBtnStammdatenWiedervorlageClick();
+    void SpeedBtnStammdatenArtikelhaltbarkeitDruckenClick();
+    TArtikelSeitenSteuerung* artikelSeiten() const { return m_artikelSeiten; }
 
     // --- booking pages (TBuchungsSeitenSteuerung) ---------------------------------------
     // One wheel step; false when the step had no effect.

@@ -41,7 +41,7 @@ bool THauptFormular::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::MouseButtonPress && watched == PanFilter) {
         // A click on the filter panel switches the filter off while one is on.
-        if (!PanFilter->text().isEmpty()) Suchfilteraus1->trigger();
+        PanFilterClick();
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -2,8 +2,10 @@
 
 #include "ArtikelRegeln.h"
 #include "ArtikelSeitenSteuerung.h"
+#include "articles/filter/FilterFormular.h"
 
 void ArtikelBereichAnmelden() {
     ArtikelSeitenAnmelden();
     ArtikelRegelnAnmelden();
+    FilterFormularAnmelden();
 }

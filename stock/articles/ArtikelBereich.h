@@ -1,4 +1,4 @@
 #pragma once
 // The articles area at start: the controller's grid keys and openers of the
-// article pages, and the rules of the article datasets.
+// article pages, the rules of the article datasets and the filter dialog.
 void ArtikelBereichAnmelden();

@@ -3,7 +3,9 @@
 // memo indicator and the sort menu.
 #include "ArtikelSeitenSteuerung.h"
 
+#include "ArtikellisteAbfragen.h"
 #include "datamodule/DataModuleMain.h"
+#include "events/Registrierung.h"
 #include "routines/Feldpositionen.h"
 #include "routines/HauptfensterWerte.h"
 #include "dialogs/ErrorDisplay.h"
@@ -54,36 +56,44 @@ void ArtikelSeitenAnmelden() {
     UTabellenansichtAnmelden({"Main", "DataModuleMain", "ZQueryMain", "HauptFormular.DBGridStammdaten", 850});
     UTabellenansichtAnmelden(
         {"ZugLiefer", "DataModuleMain", "ZQueryZugLieferanten", "HauptFormular.DBGridLieferanten", 73});
-}
-
-template <class Sender, class Signal>
-void TArtikelSeitenSteuerung::verbinden(Sender* sender, Signal signal, void (TArtikelSeitenSteuerung::*handler)()) {
-    connect(sender, signal, this, [this, handler] { Dlg::guarded([this, handler] { (this->*handler)(); }); });
+    UMenueOeffnerAnmelden(QStringLiteral("Suchen1"), [] {
+        if (auto* liste = TEreignisse::instanz().sicht<TArtikellistenSicht>()) liste->SpeedBtnSuchenClick();
+    });
+    UMenueOeffnerAnmelden(QStringLiteral("Artikelsortierung1"), [] {
+        if (auto* liste = TEreignisse::instanz().sicht<TArtikellistenSicht>()) liste->SpeedBtnSortierungClick();
+    });
 }
 
 TArtikelSeitenSteuerung::TArtikelSeitenSteuerung(const TArtikelSeiten& seiten, QObject* parent)
     : QObject(parent), m_s(seiten) {
     sortiermenueAnlegen();
     gridsVerbinden();
+    suchleisteVerbinden();
+    TEreignisse::instanz().sichtAnmelden(this);
 }
 
-// The sort keys of the article list; what a pick does is the sorting's own
-// business, the menu only holds the entries and their check marks.
+TArtikelSeitenSteuerung::~TArtikelSeitenSteuerung() { TEreignisse::instanz().sichtAbmelden(this); }
+
+// The sort keys of the article list, each entry sorting by its column. At
+// most one entry is checked; a sort by another column checks none.
 void TArtikelSeitenSteuerung::sortiermenueAnlegen() {
-    struct Eintrag {
-        const char* name;
-        const char* text;
-    };
-    static const Eintrag eintraege[] = {
-        {"Artikelnummer1", "Artikelnummer"}, {"Artikelbezeichnung1", "Artikelbezeichnung"}, {"Artikelbezeichnung21", "Artikelbezeichnung2"}, {"Artikelbezeichnung31", "Artikelbezeichnung3"}, {"Artikelgruppe1", "Artikelgruppe"}, {"Freifeld11", "Freifeld1"}, {"Freifeld21", "Freifeld2"}, {"Lagerbestand1", "Lagerbestand"}, {"Bestellbestand1", "Bestellbestand"}, {"EKPreisEuro1", "EK Preis / Euro"}, {"VKPreisEuro1", "VK Preis / Euro"}, {"LieferantName1", "Lieferant/Name1"}};
+    static void (TArtikelSeitenSteuerung::*const handler[])() = {
+        &TArtikelSeitenSteuerung::Artikelnummer1Click, &TArtikelSeitenSteuerung::Artikelbezeichnung1Click,
+        &TArtikelSeitenSteuerung::Artikelbezeichnung21Click, &TArtikelSeitenSteuerung::Artikelbezeichnung31Click,
+        &TArtikelSeitenSteuerung::Artikelgruppe1Click, &TArtikelSeitenSteuerung::Freifeld11Click,
+        &TArtikelSeitenSteuerung::Freifeld21Click, &TArtikelSeitenSteuerung::Lagerbestand1Click,
+        &TArtikelSeitenSteuerung::Bestellbestand1Click, &TArtikelSeitenSteuerung::EKPreisEuro1Click,
+        &TArtikelSeitenSteuerung::VKPreisEuro1Click, &TArtikelSeitenSteuerung::LieferantName1Click};
     m_sortierung = new QMenu(m_s.fenster);
     m_sortierung->setObjectName(QStringLiteral("PopupMenuSortierung"));
     auto* gruppe = new QActionGroup(m_sortierung);
-    for (const Eintrag& e : eintraege) {
-        QAction* a = m_sortierung->addAction(QString::fromUtf8(e.text));
-        a->setObjectName(QLatin1String(e.name));
+    gruppe->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (std::size_t i = 0; i < Sortierschluessel.size(); ++i) {
+        QAction* a = m_sortierung->addAction(QString::fromUtf8(Sortierschluessel[i].text));
+        a->setObjectName(QLatin1String(Sortierschluessel[i].eintrag));
         a->setCheckable(true);
         gruppe->addAction(a);
+        verbinden(a, &QAction::triggered, handler[i]);
     }
     m_artikelnummer1 = m_sortierung->findChild<QAction*>(QStringLiteral("Artikelnummer1"));
 }
@@ -100,6 +110,8 @@ void TArtikelSeitenSteuerung::gridsVerbinden() {
     verbinden(m_s.DBGridStammdaten, &QAbstractItemView::doubleClicked, &TArtikelSeitenSteuerung::DBGridStammdatenDblClick);
 
     verbinden(m_s.PageCtrlStammdaten, &QTabWidget::currentChanged, &TArtikelSeitenSteuerung::PageCtrlStammdatenChange);
+    verbinden(m_s.PageCtrlStammdaten, &QTabWidget::currentChanged, &TArtikelSeitenSteuerung::listenseiteGewechselt);
+    verbinden(m_s.PageCtrlMain, &QTabWidget::currentChanged, &TArtikelSeitenSteuerung::listenseiteGewechselt);
     verbinden(m_s.PageCtrlArtikelWeitereSeiten, &QTabWidget::currentChanged,
               &TArtikelSeitenSteuerung::PageCtrlArtikelWeitereSeitenChange);
     m_s.TabSheetArtikelVorgaben->installEventFilter(this);
@@ -110,6 +122,7 @@ void TArtikelSeitenSteuerung::gridsVerbinden() {
 bool TArtikelSeitenSteuerung::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched == m_s.TabSheetArtikelVorgaben)
         Dlg::guarded([this] { TabSheetArtikelVorgabenShow(); });
+    if (enterTaste(watched, event)) return true;
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,24 +1,34 @@
 #pragma once
 // The article pages of the main window: the master data pages with the
 // article list, the further pages (locations, suppliers, defaults,
-// statistics), the memo indicator, the grid colour rule and the pop-up menu
-// of the sort keys. The controller holds the pages' handlers and drives the
+// statistics), the memo indicator, the grid colour rule, the sorting of the
+// article list, its search bar (search, filter, shelf-life check) and the
+// filtered state. The controller holds the pages' handlers and drives the
 // controls it is given; the main window forwards its handlers here.
+
+#include "db/Dataset.h"
+#include "dialogs/ErrorDisplay.h"
+#include "events/Ereignisse.h"
 
 #include <QColor>
 #include <QDate>
 #include <QObject>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
 class QMenu;
 class QTabWidget;
 class QToolButton;
 class QWidget;
 namespace Db {
 class DataSource;
-}
+class Dataset;
+} // namespace Db
 namespace Widgets {
 class TDBGrid;
 class TDBMemo;
@@ -64,14 +74,45 @@ struct TArtikelSeiten {
     QToolButton* SpeedBtnVorgabeSpeichern = nullptr;
     Widgets::TDBMemo* DBMemoArtikel = nullptr;
     QWidget* PanArtikelMemoLED = nullptr;
+
+    // The list page's search bar, the filter marks and the sort key captions.
+    QTabWidget* PageCtrlMain = nullptr;
+    QWidget* TabSheetStammdaten = nullptr;
+    QComboBox* CmbBoxStammdatenSuchen = nullptr;
+    QComboBox* CmbBoxStammdatenSuchbegriff = nullptr;
+    QWidget* LblStammdatenSuchenOperator = nullptr;
+    QComboBox* CmbBoxStammdatenSuchenOperator = nullptr;
+    QToolButton* SpeedBtnStammdatenSuchen = nullptr;
+    QToolButton* SpeedBtnStammdatenAllesZeigen = nullptr;
+    QWidget* PanStammdatenAllesZeigen = nullptr;
+    QDateEdit* DateTimePckVorlagedatum = nullptr;
+    QToolButton* SpeedBtnStammdatenWiedervorlage = nullptr;
+    QToolButton* SpeedBtnStammdatenArtikelhaltbarkeitDrucken = nullptr;
+    QLabel* PanFilter = nullptr;
+    QAction* Suchfilteraus1 = nullptr;
+    QToolButton* SpeedBtnSortierung = nullptr;
+    // The captions of the twelve sort keys, in the order of Sortierschluessel
+    // (ArtikellisteAbfragen.h).
+    std::array<QLabel*, 12> Sortierbeschriftungen{};
 };
 
-class TArtikelSeitenSteuerung : public QObject {
+// The article list as code outside the main window drives it: the openers of
+// the search and sort entries, the settings at start (the search bar rebuilt
+// from the list's visible fields). The controller announces it while it lives.
+class TArtikellistenSicht : public virtual TSicht {
+public:
+    virtual void RadioGrpStammdatenSuchmodusClick() = 0;
+    virtual void SpeedBtnSuchenClick() = 0;
+    virtual void SpeedBtnSortierungClick() = 0;
+};
+
+class TArtikelSeitenSteuerung : public QObject, public TArtikellistenSicht {
     Q_OBJECT
 public:
     // Builds the sort menu, registers the grids under their layout keys, sets
     // their colours and connects the pages' controls to the handlers.
     explicit TArtikelSeitenSteuerung(const TArtikelSeiten& seiten, QObject* parent = nullptr);
+    ~TArtikelSeitenSteuerung() override;
 
     void PageCtrlStammdatenChange();
     void PageCtrlArtikelWeitereSeitenChange();
@@ -80,6 +121,54 @@ public:
     void SpeedBtnVorgabeSpeichernClick();
     void DBMemoArtikelChange();
     void DBGridStammdatenMouseDown();
+
+    // --- sorting (ArtikelSortierung.cpp) -----------------------------------------------
+    // Reloads the whole, unfiltered list ordered by the column (NULLs first),
+    // keeps the current article and marks the key; true. Errors go on to the
+    // caller, the list's controls enabled again.
+    bool StammdatenSortieren(const QString& spalte);
+    void LabelGrundstellung();
+    void PopUpMenueGrundstellung();
+    void SpeedBtnSortierungClick() override;
+    void Sortierung1Click();
+    void Artikelnummer1Click();
+    void Artikelbezeichnung1Click();
+    void Artikelbezeichnung21Click();
+    void Artikelbezeichnung31Click();
+    void Artikelgruppe1Click();
+    void LieferantName1Click();
+    void Lagerbestand1Click();
+    void Bestellbestand1Click();
+    void EKPreisEuro1Click();
+    void VKPreisEuro1Click();
+    void Freifeld11Click();
+    void Freifeld21Click();
+
+    // --- search bar (ArtikelSuche.cpp) ---------------------------------------------------
+    void RadioGrpStammdatenSuchmodusClick() override;
+    void SpeedBtnStammdatenSuchenClick();
+    void CmbBoxStammdatenSuchbegriffChange();
+    void CmbBoxStammdatenSuchenChange();
+    // Enter: clicks the start button when it is enabled; the key is dropped.
+    void CmbBoxStammdatenSuchbegriffKeyPress();
+    // Enter in the grid: the same in search mode; the key is dropped.
+    void DBGridStammdatenKeyPress();
+    void SpeedBtnSuchenClick() override;
+    void TabSheetArtikellisteEnter();
+    void TabSheetArtikellisteExit();
+    // "F&ilter aus": the whole list in the current order; failures ignored.
+    void SpeedBtnStammdatenAllesZeigenClick();
+    void SpeedBtnStammdatenWiedervorlageClick();
+    void SpeedBtnStammdatenArtikelhaltbarkeitDruckenClick();
+
+    // The list counts as filtered: "Filter aktiv" in PanFilter, the panel
+    // behind "F&ilter aus" red, "Filter ausschalten" enabled. The shelf-life
+    // print is enabled only for the shelf-life list, so it never prints
+    // another list under that title.
+    void FilterMarkenSetzen(bool haltbarkeitsliste = false);
+    // The list is unfiltered: PanFilter empty, the panel in the button face
+    // colour, "Filter ausschalten" and the shelf-life print disabled.
+    void FilterMarkenLoeschen();
 
     // The pop-up menu of the article sort keys; its entries are the sort keys.
     QMenu* PopupMenuSortierung() const { return m_sortierung; }
@@ -93,15 +182,42 @@ private:
     // (a signal emitted by code), so an error it lets escape goes to the
     // general error display right here.
     template <class Sender, class Signal>
-    void verbinden(Sender* sender, Signal signal, void (TArtikelSeitenSteuerung::*handler)());
+    void verbinden(Sender* sender, Signal signal, void (TArtikelSeitenSteuerung::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Dlg::guarded([this, handler] { (this->*handler)(); }); });
+    }
     void sortiermenueAnlegen();
     void gridsVerbinden();
+    void suchleisteVerbinden();
+    void listenseiteGewechselt();
+    bool enterTaste(QObject* watched, QEvent* event);
+    bool suchmodus() const;
+    // The search mode's work inside the frame; the filter mode's work, false
+    // when the dialog was not confirmed.
+    void suchen();
+    bool filtern();
+    // Puts a statement with its parameters into the article list and opens it.
+    void listeOeffnen(const QString& sql, const QList<QPair<QString, QVariant>>& parameter);
 
     TArtikelSeiten m_s;
     QMenu* m_sortierung = nullptr;
     QAction* m_artikelnummer1 = nullptr;
+    bool m_listenseiteGezeigt = false;
 };
 
-// Registers the article pages' grid layout keys ("Main", "ZugLiefer"); app/
-// calls it at start.
+// The article list's controls are disabled while the object lives (no
+// repainting while its rows are replaced), also when an error leaves.
+class TAnzeigeSperre {
+public:
+    explicit TAnzeigeSperre(Db::Dataset* ds) : m_ds(ds) { m_ds->disableControls(); }
+    ~TAnzeigeSperre() { m_ds->enableControls(); }
+    TAnzeigeSperre(const TAnzeigeSperre&) = delete;
+    TAnzeigeSperre& operator=(const TAnzeigeSperre&) = delete;
+
+private:
+    Db::Dataset* m_ds;
+};
+
+// Registers the article pages' grid layout keys ("Main", "ZugLiefer") and
+// the openers of the search and sort entries ("Suchen1", "Artikelsortierung1");
+// app/ calls it at start.
 void ArtikelSeitenAnmelden();

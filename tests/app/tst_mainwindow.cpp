@@ -528,14 +528,13 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     QVERIFY2(f.start(), qPrintable(f.dm->errorString()));
     THauptFormular* w = f.w.get();
     Dlg::TestDialogs dialoge;
-    for (QToolButton* knopf : {w->SpeedBtnSuchen, w->SpeedBtnSortierung, w->SpeedBtnKunden, w->SpeedBtnLieferanten,
+    for (QToolButton* knopf : {w->SpeedBtnKunden, w->SpeedBtnLieferanten,
                                w->SpeedBtnLager, w->SpeedBtnWarenbewegungen, w->SpeedBtnWEListe, w->SpeedBtnWAListe,
                                w->SpeedBtnBestellwesen}) {
         QVERIFY2(!knopf->isEnabled(), qPrintable(knopf->objectName()));
         knopf->click();
     }
-    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Lagerorte1, w->Suchen1, w->Artikelsortierung1,
-                             w->Einstellungen1, w->SerienChargennr1, w->Stcklistenverwaltung1, w->Datenexport1,
+    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Lagerorte1, w->Einstellungen1, w->SerienChargennr1, w->Stcklistenverwaltung1, w->Datenexport1,
                              w->DatenimportScanner1, w->Inventur1, w->AlleBestellungen1, w->FaelligeBestellungen1,
                              w->HeuteLiefertermin1, w->Report1}) {
         QVERIFY2(!eintrag->isEnabled(), qPrintable(eintrag->objectName()));
@@ -554,8 +553,15 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     });
     w->Info1->trigger();
     QCOMPARE(titel, QStringLiteral("Info über MORVEL Lager 2"));
-    for (QAction* eintrag : {w->Info1, w->ErsteSchritte1, w->Kalender1, w->Handbuch1, w->Beenden1})
+    for (QAction* eintrag : {w->Info1, w->ErsteSchritte1, w->Kalender1, w->Handbuch1, w->Beenden1, w->Suchen1,
+                             w->Artikelsortierung1})
         QVERIFY2(eintrag->isEnabled(), qPrintable(eintrag->objectName()));
+    // The article search: the list page with its search bar.
+    w->Suchen1->trigger();
+    QCOMPARE(w->PageCtrlStammdaten->currentWidget(), w->TabSheetArtikelliste);
+    w->Artikelsortierung1->trigger();
+    QVERIFY(w->PopupMenuSortierung->isVisible());
+    w->PopupMenuSortierung->close();
 }
 
 // Qt's own texts are German once the application is prepared.
