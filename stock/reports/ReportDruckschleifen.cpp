@@ -26,7 +26,8 @@ const QString kStatischeTabelle = QStringLiteral("LLStaticTable");
 // Rounded to the nearest whole number, ties to the even one.
 int gerundet(double wert) { return int(std::nearbyint(wert)); }
 
-void spaltenAlsFelder(Report::ListLabel& job, const Db::Dataset& ds, const QString& tabelle) {
+void spaltenAlsFelder(Report::ListLabel& job, const Db::Dataset& ds, const QString& tabelle)
+{
     const bool aufSatz = ds.active() && !ds.isEmpty();
     for (int i = 0; i < ds.fieldCount(); ++i) {
         const Db::Field& f = *ds.field(i);
@@ -39,7 +40,8 @@ void spaltenAlsFelder(Report::ListLabel& job, const Db::Dataset& ds, const QStri
 // --- serial/batch list of one movement -----------------------------------------------
 
 void TReportSteuerungLiLab::bewegungVariablen(const QString& sql, const QString& artikelnummer, const QDate& datum,
-                                              const QString& zeit) {
+                                              const QString& zeit)
+{
     Db::Query* q = m_daten.ZROQueryDrucken;
     q->clearSql();
     q->setSql(sql);
@@ -57,7 +59,8 @@ void TReportSteuerungLiLab::bewegungVariablen(const QString& sql, const QString&
 }
 
 void TReportSteuerungLiLab::SerienChargenWE_Variable(const QString& Artikelnummer, const QDate& Buchungsdatum,
-                                                     const QString& Buchungszeit) {
+                                                     const QString& Buchungszeit)
+{
     QString nummer = Artikelnummer;
     if (nummer.isEmpty() && m_daten.ZQueryMain && m_daten.ZQueryMain->active() && !m_daten.ZQueryMain->isEmpty())
         nummer = m_daten.ZQueryMain->fieldByName(QStringLiteral("Artikelnummer")).asString();
@@ -68,31 +71,36 @@ void TReportSteuerungLiLab::SerienChargenWE_Variable(const QString& Artikelnumme
 }
 
 void TReportSteuerungLiLab::SerienChargenWA_Variable(const QString& Artikelnummer, const QDate& Buchungsdatum,
-                                                     const QString& Buchungszeit) {
+                                                     const QString& Buchungszeit)
+{
     bewegungVariablen(QStringLiteral("SELECT * FROM Ausgang JOIN Stammdaten ON Ausgang.Artikelnummer = "
                                      "Stammdaten.Artikelnummer WHERE (Ausgang.Artikelnummer = :P1) and "
                                      "(Ausgang.Lieferdatum = :P2) and (Ausgang.Uhrzeit =:P3)ORDER BY Ausgang.Artikelnummer"),
                       Artikelnummer, Buchungsdatum, Buchungszeit);
 }
 
-QString TReportSteuerungLiLab::serienChargenZelle(int welche, int datensatz, int spalte) const {
+QString TReportSteuerungLiLab::serienChargenZelle(int welche, int datensatz, int spalte) const
+{
     const auto* grids = TEreignisse::instanz().sicht<TSerienChargenGridSicht>();
     return grids ? grids->serienChargenZelle(welche, datensatz, spalte) : QString();
 }
 
-void TReportSteuerungLiLab::SerienChargenWE_Felder(int Datensatz) {
+void TReportSteuerungLiLab::SerienChargenWE_Felder(int Datensatz)
+{
     L14_1->LlDefineField(QStringLiteral("Serien/Chargennummer"), serienChargenZelle(1, Datensatz, 0));
     L14_1->LlDefineField(QStringLiteral("Menge"), serienChargenZelle(1, Datensatz, 1));
     L14_1->LlDefineField(QStringLiteral("Haltbarkeitsdatum"), serienChargenZelle(1, Datensatz, 2));
 }
 
-void TReportSteuerungLiLab::SerienChargenWA_Felder(int Datensatz) {
+void TReportSteuerungLiLab::SerienChargenWA_Felder(int Datensatz)
+{
     L14_1->LlDefineField(QStringLiteral("Serien/Chargennummer"), serienChargenZelle(2, Datensatz, 0));
     L14_1->LlDefineField(QStringLiteral("Menge"), serienChargenZelle(2, Datensatz, 1));
 }
 
 void TReportSteuerungLiLab::Report_Liste_Drucken(int WelcheDaten, const QString& Dateiname, bool bPreview,
-                                                 int nRecsRemaining) {
+                                                 int nRecsRemaining)
+{
     const int start = L14_1->LlPrintWithBoxStart(kListenprojekt, Dateiname,
                                                  bPreview ? Report::OptionPreview : Report::OptionPrinter, 0,
                                                  DruckFensterHandle,
@@ -122,7 +130,8 @@ void TReportSteuerungLiLab::Report_Liste_Drucken(int WelcheDaten, const QString&
     }
 }
 
-void TReportSteuerungLiLab::listenzeilenDrucken(int WelcheDaten, int nRecsRemaining, const QString& drucker) {
+void TReportSteuerungLiLab::listenzeilenDrucken(int WelcheDaten, int nRecsRemaining, const QString& drucker)
+{
     const int bisSeite = L14_1->LlPrintGetOption(Report::OptionLastPage);
     const int gesamt = bisSeite == Report::kAllPages
                            ? nRecsRemaining
@@ -154,7 +163,8 @@ void TReportSteuerungLiLab::listenzeilenDrucken(int WelcheDaten, int nRecsRemain
 
 // --- master/detail reports -------------------------------------------------------------
 
-bool TReportSteuerungLiLab::masterVorbereiten() {
+bool TReportSteuerungLiLab::masterVorbereiten()
+{
     Db::Query* q = m_daten.ZROQueryDrucken;
     try {
         q->clearSql();
@@ -169,7 +179,8 @@ bool TReportSteuerungLiLab::masterVorbereiten() {
     }
 }
 
-bool TReportSteuerungLiLab::ArtikelLagerorte_Vorbereiten() {
+bool TReportSteuerungLiLab::ArtikelLagerorte_Vorbereiten()
+{
     if (!masterVorbereiten()) return false;
     Db::Query* d = m_daten.ZROQueryDruckenDetail;
     try {
@@ -194,7 +205,8 @@ bool TReportSteuerungLiLab::ArtikelLagerorte_Vorbereiten() {
     return true;
 }
 
-bool TReportSteuerungLiLab::ArtikelLieferanten_Vorbereiten() {
+bool TReportSteuerungLiLab::ArtikelLieferanten_Vorbereiten()
+{
     if (!masterVorbereiten()) return false;
     Db::Query* d = m_daten.ZROQueryDruckenDetail;
     const Db::Query* pool = m_daten.ZQueryZugLieferanten;
@@ -220,28 +232,33 @@ bool TReportSteuerungLiLab::ArtikelLieferanten_Vorbereiten() {
     return true;
 }
 
-void TReportSteuerungLiLab::ArtikelLagerorte_Variable() {
+void TReportSteuerungLiLab::ArtikelLagerorte_Variable()
+{
     L14_1->LlDefineVariableStart();
     L14_1->LlDefineVariable(QStringLiteral("Testvariable"), QStringLiteral("0123456789"));
 }
 
-void TReportSteuerungLiLab::ArtikelLieferanten_Variable() {
+void TReportSteuerungLiLab::ArtikelLieferanten_Variable()
+{
     L14_1->LlDefineVariableStart();
     L14_1->LlDefineVariable(QStringLiteral("Testvariable"), QStringLiteral("0123456789"));
 }
 
-int TReportSteuerungLiLab::MasterDetail_Felder(const QString& MasterTabellenID, const QString& ServantTabellenID) {
+int TReportSteuerungLiLab::MasterDetail_Felder(const QString& MasterTabellenID, const QString& ServantTabellenID)
+{
     spaltenAlsFelder(*L14_1, *m_daten.ZROQueryDrucken, MasterTabellenID);
     spaltenAlsFelder(*L14_1, *m_daten.ZROQueryDruckenDetail, ServantTabellenID);
     return 0;
 }
 
-Db::Dataset* TReportSteuerungLiLab::datensatzDerTabelle(const QString& tabelle) const {
+Db::Dataset* TReportSteuerungLiLab::datensatzDerTabelle(const QString& tabelle) const
+{
     if (tabelle == MasterTabelle) return m_daten.ZROQueryDrucken;
     return m_daten.ZROQueryDruckenDetail;
 }
 
-void TReportSteuerungLiLab::DruckenMasterDetailReport(bool bPreview) {
+void TReportSteuerungLiLab::DruckenMasterDetailReport(bool bPreview)
+{
     const int start = L14_1->LlPrintWithBoxStart(
         kListenprojekt, ReportProjektDatei, bPreview ? Report::OptionPreview : Report::OptionPrinter, 0, this,
         bPreview ? QStringLiteral("Drucke Report in Vorschau...") : QStringLiteral("Drucke Report..."));
@@ -277,7 +294,8 @@ void TReportSteuerungLiLab::DruckenMasterDetailReport(bool bPreview) {
     }
 }
 
-int TReportSteuerungLiLab::PrintDataView(Db::Dataset* Table, int Level, int CurrentTableNo) {
+int TReportSteuerungLiLab::PrintDataView(Db::Dataset* Table, int Level, int CurrentTableNo)
+{
     if (L14_1->LlPrintDbGetCurrentTable() == kStatischeTabelle) {
         // A part of the project without data.
         if (L14_1->LlPrintFields() == Report::PageFull) {

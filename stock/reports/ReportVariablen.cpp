@@ -19,7 +19,8 @@ namespace {
 constexpr int kMaxWert = 64000;
 
 // A number column as text; `sonst` when it holds no readable number.
-QString zahlText(const Db::Field* f, const QString& sonst) {
+QString zahlText(const Db::Field* f, const QString& sonst)
+{
     if (!f || f->isNull()) return sonst;
     bool ok = false;
     const double wert = f->value().toDouble(&ok);
@@ -31,13 +32,15 @@ QString zahlText(const Db::Field* f, const QString& sonst) {
     return German::number(wert);
 }
 
-QString text(const Db::Dataset& ds, const char* spalte) {
+QString text(const Db::Dataset& ds, const char* spalte)
+{
     const Db::Field* f = ds.findField(QLatin1String(spalte));
     return f ? f->asString() : QString();
 }
 
 // The value of a date column as text; empty when it cannot be read.
-QString datumText(const Db::Field* f) {
+QString datumText(const Db::Field* f)
+{
     if (!f || f->isNull()) return {};
     const QVariant wert = f->value();
     if (wert.typeId() != QMetaType::QDate && wert.typeId() != QMetaType::QDateTime && !German::toDateTime(f->asString()).isValid())
@@ -46,7 +49,8 @@ QString datumText(const Db::Field* f) {
 }
 
 // Every column of the dataset's current row as a variable, cut to 64000 characters.
-void spaltenAlsVariablen(Report::ListLabel& job, const Db::Dataset& ds) {
+void spaltenAlsVariablen(Report::ListLabel& job, const Db::Dataset& ds)
+{
     const bool aufSatz = ds.active() && !ds.isEmpty();
     for (int i = 0; i < ds.fieldCount(); ++i) {
         const Db::Field& f = *ds.field(i);
@@ -58,7 +62,8 @@ void spaltenAlsVariablen(Report::ListLabel& job, const Db::Dataset& ds) {
 
 // --- DBL14_1: page variables ----------------------------------------------------
 
-void TReportSteuerungLiLab::DBl14_1AutoDefineNewPage(Report::DbListLabel& sender, bool) {
+void TReportSteuerungLiLab::DBl14_1AutoDefineNewPage(Report::DbListLabel& sender, bool)
+{
     // The project is recognised by its exact name, letter case included.
     const QString projekt = DBL14_1->AutoDesignerFile;
     if (projekt == QLatin1String("Sachbearbeiter.lst")) sachbearbeiterVariablen(sender);
@@ -70,7 +75,8 @@ void TReportSteuerungLiLab::DBl14_1AutoDefineNewPage(Report::DbListLabel& sender
     else if (projekt == QLatin1String("Stcklst.lst")) fertigteilVariablen(sender);
 }
 
-void TReportSteuerungLiLab::sachbearbeiterVariablen(Report::ListLabel& job) {
+void TReportSteuerungLiLab::sachbearbeiterVariablen(Report::ListLabel& job)
+{
     job.LlDefineVariableStart();
     const auto* einstellungen = TEreignisse::instanz().sicht<TReportEinstellungenSicht>();
     for (int k = 1; k <= 10; ++k) {
@@ -80,7 +86,8 @@ void TReportSteuerungLiLab::sachbearbeiterVariablen(Report::ListLabel& job) {
     }
 }
 
-void TReportSteuerungLiLab::vorwarnzeitVariable(Report::ListLabel& job) {
+void TReportSteuerungLiLab::vorwarnzeitVariable(Report::ListLabel& job)
+{
     job.LlDefineVariableStart();
     const auto* einstellungen = TEreignisse::instanz().sicht<TReportEinstellungenSicht>();
     const QString text = einstellungen ? einstellungen->vorwarnzeitText()
@@ -90,7 +97,8 @@ void TReportSteuerungLiLab::vorwarnzeitVariable(Report::ListLabel& job) {
     job.LlDefineVariable(QStringLiteral("Vorwarnzeit"), QString::number(ok ? tage : 0));
 }
 
-void TReportSteuerungLiLab::lagerVariablen(Report::ListLabel& job) {
+void TReportSteuerungLiLab::lagerVariablen(Report::ListLabel& job)
+{
     job.LlDefineVariableStart();
     const Db::Query* lager = m_daten.ZQueryLager;
     const bool aufSatz = lager && lager->active() && !lager->isEmpty();
@@ -102,14 +110,16 @@ void TReportSteuerungLiLab::lagerVariablen(Report::ListLabel& job) {
     job.LlDefineVariable(QStringLiteral("Lagerorttyp"), aufSatz ? text(*lager, "LAGERORTTYP") : QString());
 }
 
-void TReportSteuerungLiLab::lieferantenVariablen(Report::ListLabel& job) {
+void TReportSteuerungLiLab::lieferantenVariablen(Report::ListLabel& job)
+{
     job.LlDefineVariableStart();
     if (m_daten.ZQueryLieferanten) spaltenAlsVariablen(job, *m_daten.ZQueryLieferanten);
 }
 
 // The finished part of "Stcklst.lst": the current row of the report query's
 // master; without a row in Stammdaten "Ohne", zeros and empty texts.
-void TReportSteuerungLiLab::fertigteilVariablen(Report::ListLabel& job) {
+void TReportSteuerungLiLab::fertigteilVariablen(Report::ListLabel& job)
+{
     struct Werte {
         QString nummer = QStringLiteral("Ohne"), b1, b2, b3, gruppe, einheit;
         QString ek = QStringLiteral("0"), vk = QStringLiteral("0"), ek2 = QStringLiteral("0"), vk2 = QStringLiteral("0");
@@ -121,11 +131,7 @@ void TReportSteuerungLiLab::fertigteilVariablen(Report::ListLabel& job) {
             artikel = text(*ds, "ARTIKELNUMMER");
     auto deklarieren = [&] {
         const std::pair<const char*, const QString*> variablen[] = {
-            {"F_Artikelnummer", &w.nummer}, {"F_Artikelbezeichnung1", &w.b1}, {"F_Artikelbezeichnung2", &w.b2},
-            {"F_Artikelbezeichnung3", &w.b3}, {"F_Gruppe", &w.gruppe}, {"F_Mengeneinheit", &w.einheit},
-            {"F_EKEuro", &w.ek}, {"F_VKEuro", &w.vk}, {"F_EK2W", &w.ek2}, {"F_VK2W", &w.vk2},
-            {"F_Lagerbestand", &w.bestand}, {"F_LetzterWE", &w.letzterWe}, {"F_Freifeld1", &w.frei1},
-            {"F_Freifeld2", &w.frei2}, {"F_BenoetigteMenge", &StuecklisteMenge}, {"F_Verpackungseinheit", &w.verpackung}};
+            {"F_Artikelnummer", &w.nummer}, {"F_Artikelbezeichnung1", &w.b1}, {"F_Artikelbezeichnung2", &w.b2}, {"F_Artikelbezeichnung3", &w.b3}, {"F_Gruppe", &w.gruppe}, {"F_Mengeneinheit", &w.einheit}, {"F_EKEuro", &w.ek}, {"F_VKEuro", &w.vk}, {"F_EK2W", &w.ek2}, {"F_VK2W", &w.vk2}, {"F_Lagerbestand", &w.bestand}, {"F_LetzterWE", &w.letzterWe}, {"F_Freifeld1", &w.frei1}, {"F_Freifeld2", &w.frei2}, {"F_BenoetigteMenge", &StuecklisteMenge}, {"F_Verpackungseinheit", &w.verpackung}};
         for (const auto& [name, wert] : variablen) job.LlDefineVariable(QLatin1String(name), *wert);
     };
     TAusleihe<Db::Query> q(m_daten.ZQueryVar2, m_daten.ZConMain);
@@ -160,14 +166,16 @@ void TReportSteuerungLiLab::fertigteilVariablen(Report::ListLabel& job) {
 
 // --- DBL14_1: line fields ---------------------------------------------------------
 
-void TReportSteuerungLiLab::DBL14_1AutoDefineNewLine(Report::DbListLabel& sender, bool) {
+void TReportSteuerungLiLab::DBL14_1AutoDefineNewLine(Report::DbListLabel& sender, bool)
+{
     const QString projekt = DBL14_1->AutoDesignerFile;
     if (projekt == QLatin1String("Stcklst.lst")) komponentenbestandFeld(sender);
     else if (projekt == QLatin1String("WarenagKd.lst")) kundenFelder(sender);
 }
 
 // The stock of the current component at its own location; 0 without a row there.
-void TReportSteuerungLiLab::komponentenbestandFeld(Report::ListLabel& job) {
+void TReportSteuerungLiLab::komponentenbestandFeld(Report::ListLabel& job)
+{
     QString bestand = QStringLiteral("0");
     const Db::Query& zeile = *m_daten.ZROQueryDrucken;
     TAusleihe<Db::Query> q(m_daten.ZQueryVar2, m_daten.ZConMain);
@@ -189,16 +197,15 @@ void TReportSteuerungLiLab::komponentenbestandFeld(Report::ListLabel& job) {
 
 // The customer of the current goods issue, only while the customer module
 // (and so its database) exists.
-void TReportSteuerungLiLab::kundenFelder(Report::ListLabel& job) {
+void TReportSteuerungLiLab::kundenFelder(Report::ListLabel& job)
+{
     Db::Connection* kunden = m_daten.ZConKundeMain ? m_daten.ZConKundeMain() : nullptr;
     if (!kunden) return;
     static const char* const spalten[] = {"NAME", "NAME2", "NAME3", "PLZ", "ORT", "STRASSE", "FREIFELD1", "FREIFELD2", "FREIFELD3"};
     QHash<QString, QString> werte{{QStringLiteral("NAME"), QStringLiteral("Ohne Kundenzuordnung")}};
     auto deklarieren = [&] {
         const std::pair<const char*, const char*> felder[] = {
-            {"@Kundenname", "NAME"}, {"@Kundenname2", "NAME2"}, {"@Kundenname3", "NAME3"},
-            {"@Ort", "ORT"}, {"@Plz", "PLZ"}, {"@Strasse", "STRASSE"}, {"@Freifeld1", "FREIFELD1"},
-            {"@Freifeld2", "FREIFELD2"}, {"@Freifeld3", "FREIFELD3"}};
+            {"@Kundenname", "NAME"}, {"@Kundenname2", "NAME2"}, {"@Kundenname3", "NAME3"}, {"@Ort", "ORT"}, {"@Plz", "PLZ"}, {"@Strasse", "STRASSE"}, {"@Freifeld1", "FREIFELD1"}, {"@Freifeld2", "FREIFELD2"}, {"@Freifeld3", "FREIFELD3"}};
         for (const auto& [feld, spalte] : felder) job.LlDefineField(QLatin1String(feld), werte.value(QLatin1String(spalte)));
     };
     TAusleihe<Db::Query> q(m_daten.ZQueryVar2, kunden);
@@ -220,7 +227,8 @@ void TReportSteuerungLiLab::kundenFelder(Report::ListLabel& job) {
 // --- L14_E: labels ------------------------------------------------------------------
 
 void TReportSteuerungLiLab::L14_EDefineVariables(Report::ListLabel& sender, int, bool isDesignMode,
-                                                 int& progressInPerc, bool& isLastRecord, int& eventResult) {
+                                                 int& progressInPerc, bool& isLastRecord, int& eventResult)
+{
     Db::Query& q = *m_daten.ZROQueryDrucken;
     for (int i = 0; i < q.fieldCount(); ++i) sender.LlDefineVariableFromTField(*q.field(i));
     if (isDesignMode) return;
@@ -242,12 +250,14 @@ void TReportSteuerungLiLab::L14_EDefineVariables(Report::ListLabel& sender, int,
 // --- L14_MehrTab: the three journals in turn ----------------------------------------------
 
 void TReportSteuerungLiLab::L14_MehrTabDefineVariables(Report::ListLabel& sender, int, bool isDesignMode, int&, bool&,
-                                                       int&) {
+                                                       int&)
+{
     if (isDesignMode) sender.LlDefineVariable(QStringLiteral("WelcheTabelle"), QStringLiteral("Wareneingänge"));
 }
 
 void TReportSteuerungLiLab::L14_MehrTabDefineFields(Report::ListLabel& sender, int, bool isDesignMode, int&,
-                                                    bool& isLastRecord, int&) {
+                                                    bool& isLastRecord, int&)
+{
     Db::Query* const journale[] = {m_daten.ZROQueryWarbewWareneingaenge, m_daten.ZROQueryWarbewWarenausgaenge,
                                    m_daten.ZROQueryWarbewWarenumbuchungen};
     if (isDesignMode) {
@@ -259,7 +269,8 @@ void TReportSteuerungLiLab::L14_MehrTabDefineFields(Report::ListLabel& sender, i
     // A line carries only its own journal's columns, none left over from the one before.
     sender.LlDefineFieldStart();
     sender.LlDefineField(QStringLiteral("F_WelcheTabelle"), MehrTabWelcheTabelle);
-    const int welche = MehrTabWelcheTabelle == QLatin1String("0") ? 0 : MehrTabWelcheTabelle == QLatin1String("1") ? 1 : 2;
+    const int welche = MehrTabWelcheTabelle == QLatin1String("0") ? 0 : MehrTabWelcheTabelle == QLatin1String("1") ? 1
+                                                                                                                   : 2;
     if (welche > 0 && MehrTabTabellenwechsel) {
         sender.LlDefineVariable(QStringLiteral("WelcheTabelle"),
                                 welche == 1 ? QStringLiteral("Warenausgänge") : QStringLiteral("Warenumbuchungen"));
@@ -278,7 +289,8 @@ void TReportSteuerungLiLab::L14_MehrTabDefineFields(Report::ListLabel& sender, i
     MehrTabTabellenwechsel = true;
 }
 
-void TReportSteuerungLiLab::Etiketten_Variable() {
+void TReportSteuerungLiLab::Etiketten_Variable()
+{
     L14_1->LlDefineVariableStart();
     spaltenAlsVariablen(*L14_1, *m_daten.ZROQueryDrucken);
 }

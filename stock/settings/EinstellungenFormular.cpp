@@ -9,7 +9,7 @@
 #include "routines/Einstellungswerte.h"
 #include "routines/Lesemodus.h"
 #include "routines/Meldungen.h"
-#include "routines/UtilityDialoge.h"
+#include "routines/HauptfensterWerte.h"
 #include "routines/UtilityListen.h"
 #include "text/WindowsColor.h"
 #include "widgets/BindForm.h"
@@ -32,16 +32,33 @@ Db::Dataset* datenmenge(D* TDataModuleMain::*ds) {
     return DataModuleMain ? static_cast<Db::Dataset*>(DataModuleMain->*ds) : nullptr;
 }
 
+// A property of a declared field, kept across reopening the dataset: in its
+// declaration and, while the dataset is open, in the field itself.
+template <class F>
+void feldAendern(Db::Dataset* ds, const QString& name, F aendern) {
+    if (!ds) return;
+    QVector<Db::FieldDef> deklarationen = ds->fieldDefs();
+    for (Db::FieldDef& d : deklarationen)
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0) aendern(d);
+    ds->setFieldDefs(deklarationen);
+    if (Db::Field* f = ds->findField(name)) {
+        Db::FieldDef d = f->definition();
+        aendern(d);
+        f->setVisible(d.visible);
+        f->setDisplayLabel(d.label);
+    }
+}
+
 void feldZeigen(Db::Dataset* ds, const QString& name) {
-    if (Db::Field* f = ds ? ds->findField(name) : nullptr) f->setVisible(true);
+    feldAendern(ds, name, [](Db::FieldDef& d) { d.visible = true; });
 }
 
 void feldVerbergen(Db::Dataset* ds, const QString& name) {
-    if (Db::Field* f = ds ? ds->findField(name) : nullptr) f->setVisible(false);
+    feldAendern(ds, name, [](Db::FieldDef& d) { d.visible = false; });
 }
 
 void feldBeschriften(Db::Dataset* ds, const QString& name, const QString& text) {
-    if (Db::Field* f = ds ? ds->findField(name) : nullptr) f->setDisplayLabel(text);
+    feldAendern(ds, name, [&text](Db::FieldDef& d) { d.label = text; });
 }
 
 // The remark field k of a journal: BEMERKUNG for 1, BEMERKUNG2 ... BEMERKUNG10.
@@ -270,7 +287,11 @@ void TEinstellungenFormular::bemerkungenZeigen(const TStartwerte& w) {
 void TEinstellungenFormular::bemerkungSetzen(const TStartwerte& w, TBuchungsart art, int k) {
     const std::optional<int> anzahl = w.bemerkungenAnzahl[UIndex(art)];
     if (!anzahl) {
-        if (k == 1) UMeldungAnzeigen(Dlg::Kind::Information, 753);
+        if (k == 1) {
+            QString text;
+            UMeldungstextHolen(Sprachnummer, 753, text);
+            Dlg::showInformation(text);
+        }
         return;
     }
     if (*anzahl < k) return;
