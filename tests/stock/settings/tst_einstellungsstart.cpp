@@ -160,8 +160,7 @@ private slots:
         QTest::newRow("Vorlauf 12") << QVariantMap{{"ARTIKELHALTBARKEIT_VORLAUF_TAGE", 12}} << QVariantMap{}
                                     << QVariantMap{{"HaltbarkeitVorlaufTage", 12}} << QStringList{};
         QTest::newRow("MELDUNG NULL") << QVariantMap{} << QVariantMap{{"MELDUNG1", QVariant()}, {"MELDUNG5", "j"}}
-                                      << QVariantMap{{"FrageNochEinWareneingang", false}, {"FrageNochEinWarenausgang", true},
-                                                     {"FrageWarenausgangOhneKunde", false}}
+                                      << QVariantMap{{"FrageNochEinWareneingang", false}, {"FrageNochEinWarenausgang", true}, {"FrageWarenausgangOhneKunde", false}}
                                       << QStringList{};
         QTest::newRow("Grafik, Lookups G, FIFO") << QVariantMap{{"WARENBEWEGUNGEN_GRAFISCH", "J"}, {"WEWAWU_NACHSCHLAGEFELDER_MODUS", "G"}, {"LAGERORT_FREIGEBEN", "F"}}
                                                  << QVariantMap{{"DRUCKDIALOG_ZEIGEN", "J"}, {"WEWA_BUCHEN", "N"}}
@@ -272,8 +271,7 @@ private slots:
     // The search bar is rebuilt after the receipt's first remark and before the prices go;
     // the clerk lists keep the order 1 to 10 without gaps.
     void schrittfolge() {
-        setzen(false, {{"WE_ANZ_SICHTB_BEMERKUNGSFELDER", 2}, {"SACHBEARBEITER1", "Anna"}, {"SACHBEARBEITER2", QVariant()},
-                       {"SACHBEARBEITER3", "Carl"}, {"SACHBEARBEITER10", "Zoe"}, {"ZWEITEWAEHRUNGZEIGEN", "N"}});
+        setzen(false, {{"WE_ANZ_SICHTB_BEMERKUNGSFELDER", 2}, {"SACHBEARBEITER1", "Anna"}, {"SACHBEARBEITER2", QVariant()}, {"SACHBEARBEITER3", "Carl"}, {"SACHBEARBEITER10", "Zoe"}, {"ZWEITEWAEHRUNGZEIGEN", "N"}});
         setzen(true, {{"EK_ZEIGEN", "N"}});
         auto form = starten();
         const QStringList& log = m_fenster->log;
