@@ -122,7 +122,7 @@ void THauptFormular::freifeldZeigen(int k) {
 void THauptFormular::freifeldBeschriften(int k, const QString& text) {
     if (auto* label = findChild<QLabel*>(QStringLiteral("LblFreifeld%1").arg(k))) label->setText(text);
     if (k > 2 || !PopupMenuSortierung) return;
-    if (auto* eintrag = PopupMenuSortierung->findChild<QAction*>(QStringLiteral("Freifeld%11").arg(k))) eintrag->setText(text);
+    if (auto* eintrag = PopupMenuSortierung->findChild<QAction*>(QStringLiteral("Freifeld%1").arg(k) + QLatin1Char('1'))) eintrag->setText(text);
 }
 
 void THauptFormular::bemerkungZeigen(TBuchungsart art, int k) {

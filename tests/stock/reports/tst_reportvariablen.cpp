@@ -37,7 +37,8 @@ public:
     int serienChargenZeilen(int) const override { return zeilen; }
     QString serienChargenZelle(int, int datensatz, int spalte) const override {
         if (datensatz < 1 || datensatz > zeilen) return {};
-        return spalte == 0 ? sn(datensatz) : spalte == 1 ? QStringLiteral("1") : QString();
+        return spalte == 0 ? sn(datensatz) : spalte == 1 ? QStringLiteral("1")
+                                                         : QString();
     }
     static QString sn(int i) { return QStringLiteral("SN%1").arg(i, 3, 10, QLatin1Char('0')); }
     int zeilen = 100;
@@ -155,15 +156,20 @@ private slots:
         QTest::addColumn<QString>("projekt");
         QTest::addColumn<QString>("vorwarnzeit");
         QTest::addColumn<QVariantMap>("erwartet");
-        QTest::newRow("Sachbearbeiter") << "Sachbearbeiter.lst" << "14"
+        QTest::newRow("Sachbearbeiter") << "Sachbearbeiter.lst"
+                                        << "14"
                                         << QVariantMap{{"Sachbearbeiter1", QString(30, 'S')}, {"Sachbearbeiter10", "Name10"}};
-        QTest::newRow("klein geschrieben") << "sachbearbeiter.lst" << "14" << QVariantMap{};
-        QTest::newRow("andere") << "ART_UEBN.lst" << "14" << QVariantMap{};
-        QTest::newRow("Vorwarnzeit 14") << "SerChargeHaltbar.lst" << "14" << QVariantMap{{"Vorwarnzeit", "14"}};
-        QTest::newRow("Vorwarnzeit x") << "SerChargeHaltbar.lst" << "x" << QVariantMap{{"Vorwarnzeit", "0"}};
-        QTest::newRow("Lager") << "LagerWUA.lst" << "14"
-                               << QVariantMap{{"Lager", "3"}, {"Lagerort", "R9"}, {"Lagerorttyp", "Palette"},
-                                              {"Lagerortbeschreibung", "Hochregal"}};
+        QTest::newRow("klein geschrieben") << "sachbearbeiter.lst"
+                                           << "14" << QVariantMap{};
+        QTest::newRow("andere") << "ART_UEBN.lst"
+                                << "14" << QVariantMap{};
+        QTest::newRow("Vorwarnzeit 14") << "SerChargeHaltbar.lst"
+                                        << "14" << QVariantMap{{"Vorwarnzeit", "14"}};
+        QTest::newRow("Vorwarnzeit x") << "SerChargeHaltbar.lst"
+                                       << "x" << QVariantMap{{"Vorwarnzeit", "0"}};
+        QTest::newRow("Lager") << "LagerWUA.lst"
+                               << "14"
+                               << QVariantMap{{"Lager", "3"}, {"Lagerort", "R9"}, {"Lagerorttyp", "Palette"}, {"Lagerortbeschreibung", "Hochregal"}};
     }
     void seitenvariablen() {
         QFETCH(QString, projekt);
@@ -185,11 +191,9 @@ private slots:
         QTest::addColumn<QString>("artikel");
         QTest::addColumn<QVariantMap>("erwartet");
         QTest::newRow("unbekannt") << "X9"
-                                   << QVariantMap{{"F_Artikelnummer", "Ohne"}, {"F_EKEuro", "0"}, {"F_Lagerbestand", "0"},
-                                                  {"F_Artikelbezeichnung1", ""}, {"F_Verpackungseinheit", "0"}, {"F_BenoetigteMenge", "5"}};
+                                   << QVariantMap{{"F_Artikelnummer", "Ohne"}, {"F_EKEuro", "0"}, {"F_Lagerbestand", "0"}, {"F_Artikelbezeichnung1", ""}, {"F_Verpackungseinheit", "0"}, {"F_BenoetigteMenge", "5"}};
         QTest::newRow("A1") << "A1"
-                            << QVariantMap{{"F_Artikelnummer", "A1"}, {"F_EKEuro", "2,5"}, {"F_VKEuro", "0"}, {"F_Lagerbestand", "7"},
-                                           {"F_Artikelbezeichnung1", "Schraube"}, {"F_Verpackungseinheit", "1"}};
+                            << QVariantMap{{"F_Artikelnummer", "A1"}, {"F_EKEuro", "2,5"}, {"F_VKEuro", "0"}, {"F_Lagerbestand", "7"}, {"F_Artikelbezeichnung1", "Schraube"}, {"F_Verpackungseinheit", "1"}};
     }
     void fertigteil() {
         QFETCH(QString, artikel);
@@ -255,10 +259,14 @@ private slots:
         QTest::addColumn<QString>("anzahl");
         QTest::addColumn<QString>("bedingung");
         QTest::addColumn<int>("etiketten");
-        QTest::newRow("024") << "024" << "ARTIKELNUMMER = 'A1'" << 24;
-        QTest::newRow("1") << "1" << "ARTIKELNUMMER = 'A1'" << 1;
-        QTest::newRow("leer") << "" << "ARTIKELNUMMER = 'A1'" << 1;
-        QTest::newRow("ohne Satz") << "024" << "1 = 0" << 0;
+        QTest::newRow("024") << "024"
+                             << "ARTIKELNUMMER = 'A1'" << 24;
+        QTest::newRow("1") << "1"
+                           << "ARTIKELNUMMER = 'A1'" << 1;
+        QTest::newRow("leer") << ""
+                              << "ARTIKELNUMMER = 'A1'" << 1;
+        QTest::newRow("ohne Satz") << "024"
+                                   << "1 = 0" << 0;
     }
     void etiketten() {
         QFETCH(QString, anzahl);
