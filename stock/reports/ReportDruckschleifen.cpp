@@ -19,19 +19,20 @@ bool MasterDetailDruckAktiv = false;
 namespace {
 
 constexpr int kListenprojekt = 2;
-constexpr int kMaxWert = 64000;
 constexpr int kMaxBoxtext = 255;
 const QString kStatischeTabelle = QStringLiteral("LLStaticTable");
 
 // Rounded to the nearest whole number, ties to the even one.
 int gerundet(double wert) { return int(std::nearbyint(wert)); }
 
+// The columns of the dataset's current row as fields "<table>.<column>" (the
+// kit keeps the first 64000 characters of a value).
 void spaltenAlsFelder(Report::ListLabel& job, const Db::Dataset& ds, const QString& tabelle)
 {
     const bool aufSatz = ds.active() && !ds.isEmpty();
     for (int i = 0; i < ds.fieldCount(); ++i) {
         const Db::Field& f = *ds.field(i);
-        job.LlDefineField(tabelle + QLatin1Char('.') + f.fieldName(), aufSatz ? f.asString().left(kMaxWert) : QString());
+        job.LlDefineField(tabelle + QLatin1Char('.') + f.fieldName(), aufSatz ? f.asString() : QString());
     }
 }
 
@@ -53,7 +54,7 @@ void TReportSteuerungLiLab::bewegungVariablen(const QString& sql, const QString&
     const bool gefunden = !q->isEmpty();
     for (int i = 0; i < q->fieldCount(); ++i) {
         const Db::Field& f = *q->field(i);
-        L14_1->LlDefineVariable(f.fieldName(), gefunden ? f.asString().left(kMaxWert) : QString());
+        L14_1->LlDefineVariable(f.fieldName(), gefunden ? f.asString() : QString());
     }
     q->close();
 }

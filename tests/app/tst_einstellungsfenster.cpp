@@ -31,10 +31,7 @@ private slots:
     void startAufDemHauptfenster() {
         StartedDataModule dm;
         QVERIFY2(dm.isValid(), qPrintable(dm.errorString()));
-        QVariantMap system{{"STAMMD_ANZ_SICHTB_FREIFELDER", 10}, {"WE_ANZ_SICHTB_BEMERKUNGSFELDER", 10},
-                           {"WA_ANZ_SICHTB_BEMERKUNGSFELDER", 10}, {"WU_ANZ_SICHTB_BEMERKUNGSFELDER", 10},
-                           {"LAGERORTVORSCHLAG", "AF1"}, {"SACHBEARBEITER1", "Anna"}, {"SACHBEARBEITER4", "Dora"},
-                           {"BEZEICHNUNG_WE_BEMERKUNG3", "Charge"}, {"WEWAWU_NACHSCHLAGEFELDER_MODUS", "G"}};
+        QVariantMap system{{"STAMMD_ANZ_SICHTB_FREIFELDER", 10}, {"WE_ANZ_SICHTB_BEMERKUNGSFELDER", 10}, {"WA_ANZ_SICHTB_BEMERKUNGSFELDER", 10}, {"WU_ANZ_SICHTB_BEMERKUNGSFELDER", 10}, {"LAGERORTVORSCHLAG", "AF1"}, {"SACHBEARBEITER1", "Anna"}, {"SACHBEARBEITER4", "Dora"}, {"BEZEICHNUNG_WE_BEMERKUNG3", "Charge"}, {"WEWAWU_NACHSCHLAGEFELDER_MODUS", "G"}};
         for (int k = 1; k <= 10; ++k) system.insert(QStringLiteral("BEZEICHNUNG_FREIFELD%1").arg(k), QStringLiteral("Feld %1").arg(k));
         setzen("ALSYSTEM", DataModuleMain->ZConMain, system);
         setzen("ALSYSTEMPRV", DataModuleMain->ZConPrv, {{"RIGHTS", "N"}, {"BILD_ZEIGEN", "N"}});
