@@ -23,12 +23,14 @@ namespace {
 constexpr int kArtikel = 10000;
 constexpr int kOrteJeArtikel = 3;
 
-void fail(const QString& what) {
+void fail(const QString& what)
+{
     std::fprintf(stderr, "bench_masterdetail: %s\n", qPrintable(what));
     std::exit(1);
 }
 
-void fill(const QString& dbPath) {
+void fill(const QString& dbPath)
+{
     QSqlDatabase db = DbAdmin::addFirebirdConnection(QStringLiteral("fill"), dbPath, DbAdmin::firebirdUser(),
                                                      DbAdmin::firebirdPassword());
     if (!db.open()) fail(db.lastError().text());
@@ -60,7 +62,8 @@ void fill(const QString& dbPath) {
 }
 
 // The same columns as "Art_Lag.lst", one table.
-void flachesProjekt() {
+void flachesProjekt()
+{
     Report::Project p = Report::Project::plain(
         Report::ProjectKind::List, QStringLiteral("{Title}"),
         {QStringLiteral("ARTIKELNUMMER"), QStringLiteral("ARTIKELBEZEICHNUNG1"), QStringLiteral("LAGERBESTAND"),
@@ -70,7 +73,8 @@ void flachesProjekt() {
     if (!p.save(QStringLiteral("Flach.lst"), &error)) fail(error);
 }
 
-qint64 ms(const std::function<void()>& arbeit) {
+qint64 ms(const std::function<void()>& arbeit)
+{
     QElapsedTimer t;
     t.start();
     arbeit();
@@ -79,7 +83,8 @@ qint64 ms(const std::function<void()>& arbeit) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
