@@ -19,6 +19,8 @@
 #include "articles/ArtikelSicht.h"
 #include "dialogs/ErrorDisplay.h"
 #include "routines/Lesemodus.h"
+#include "reports/ReportSichten.h"
+#include "settings/EinstellungenSicht.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -29,7 +31,9 @@ class QTimer;
 class THauptFormular : public QMainWindow,
                        public Ui::HauptFormular,
                        public TArtikelSicht,
-                       public TLesemodusSicht {
+                       public TLesemodusSicht,
+                       public TEinstellungenSicht,
+                       public TSerienChargenGridSicht {
     Q_OBJECT
 public:
     explicit THauptFormular(QWidget* parent = nullptr);
@@ -135,6 +139,40 @@ public:
     void schreibschutzKnoepfeFreigeben(bool an) override;
     bool istAktivesFormular() const override;
     bool stammdatenseiteGezeigt() const override;
+
+    // --- the settings start and the serial lists (HauptFormularEinstellungen.cpp) -------------
+    void startsteuerelementeZeigen() override;
+    void bildseiteZeigen(bool an) override;
+    void dokumentseiteZeigen(bool an) override;
+    void memoseiteZeigen(bool an) override;
+    void bestellwesenZeigen(bool an) override;
+    void kundenSteuerelementeZeigen() override;
+    void stuecklistenSteuerelementeZeigen() override;
+    void serienChargenSteuerelementeZeigen(const QString& modusText, bool browserVorhanden) override;
+    void lokalKennzeichnen() override;
+    void infozeileFaerben(const QColor& schrift, const QColor& hintergrund) override;
+    void stammdatenKnoepfeFreigeben(bool an) override;
+    void artikelbezeichnungBeschriften(int k, const QString& text) override;
+    void freifeldZeigen(int k) override;
+    void freifeldBeschriften(int k, const QString& text) override;
+    void bemerkungZeigen(TBuchungsart art, int k) override;
+    void bemerkungBeschriften(TBuchungsart art, int k, const QString& text) override;
+    void nummerBeschriften(TBuchungsart art, const QString& text) override;
+    void suchleisteAufbauen() override;
+    void mengenfelderSperren() override;
+    void grafikKnoepfeZeigen() override;
+    void zweitwaehrungZeigen() override;
+    void ekPreiseVerbergen() override;
+    void vkPreiseVerbergen() override;
+    void belegdruckVorwaehlen(bool an) override;
+    void sachbearbeiterSetzen(const QStringList& namen) override;
+    void nachschlagefelderSchliessen() override;
+    void bemerkungslistenStil(TBemerkungsstil stil) override;
+    void wePreisZeigen() override;
+    void verpackungseinheitHochsetzen() override;
+    // Data row k of a serial grid is its row k - 1 (the heading is the grid's header).
+    int serienChargenZeilen(int welcheDaten) const override;
+    QString serienChargenZelle(int welcheDaten, int datensatz, int spalte) const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

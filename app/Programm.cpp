@@ -8,6 +8,7 @@
 #include "bookings/chart/GrafikFormular.h"
 #include "events/Registrierung.h"
 #include "reports/ReportsBereich.h"
+#include "settings/EinstellungenBereich.h"
 #include "dialogs/Dialogs.h"
 #include "lists/ListenRegeln.h"
 #include "locations/LagerRegeln.h"
@@ -104,9 +105,10 @@ void geplanteTabellenansichtenAnmelden() {
 // Creates the registered windows of the start in their order. Each creation
 // runs the window's create handler before the next one starts; an error
 // while creating one window is shown and the start goes on with the next.
+// The windows of optional modules are created by the settings start.
 void FensterErzeugen(QWidget* hauptfenster) {
     for (const TStartfenster& fenster : UStartfenster())
-        Dlg::guarded([&] { fenster.erzeugen(hauptfenster); });
+        if (!fenster.optional) Dlg::guarded([&] { fenster.erzeugen(hauptfenster); });
 }
 
 // The windows of the start, the last created first.
@@ -129,6 +131,7 @@ void UBereicheAnmelden() {
     ListenRegelnAnmelden();
     InventurRegelnAnmelden();
     ReportsBereichAnmelden();
+    EinstellungenBereichAnmelden();
     appAnmelden();
     geplanteTabellenansichtenAnmelden();
 }

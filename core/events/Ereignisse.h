@@ -76,6 +76,9 @@ signals:
     // The current article changed while the main window shows its statistics
     // (THauptFormular::SpeedBtnStatistikBerechnenClick).
     void artikelstatistikVeraltet();
+    // The info-line colours were applied anew (start, closing the settings
+    // form): windows with an info line take infozeilenfarben() again.
+    void infozeilenfarbenGesetzt();
 
 private:
     TEreignisse() = default;

@@ -42,6 +42,15 @@ QVector<TStartfenster> UStartfenster() {
     return reihenfolge;
 }
 
+bool UOptionalesFensterErzeugen(const QString& name, QWidget* hauptfenster) {
+    for (const TStartfenster& f : startfenster())
+        if (f.optional && f.name == name && f.erzeugen) {
+            f.erzeugen(hauptfenster);
+            return true;
+        }
+    return false;
+}
+
 void UTabellenansichtAnmelden(const TTabellenansicht& ansicht) {
     QVector<TTabellenansicht>& alle = tabellenansichten();
     for (TTabellenansicht& a : alle) {

@@ -50,13 +50,20 @@ struct TStartfenster {
     std::function<void(QWidget* hauptfenster)> erzeugen;
     // Deletes the window and clears its global; runs after the message loop.
     std::function<void()> freigeben;
+    // A window of an optional module: the start passes it over and the
+    // settings start creates it by name when the module is switched on. Its
+    // factory creates the window at most once a run.
+    bool optional = false;
 };
 
 // Registers a window of the start under its name.
 void UStartfensterAnmelden(const TStartfenster& fenster);
 // The registered windows in the start order (by place; windows of one place
-// in the order they were registered).
+// in the order they were registered), the optional ones included.
 QVector<TStartfenster> UStartfenster();
+// Creates the optional window registered under the name; false when none is
+// registered (the module is not built into this program).
+bool UOptionalesFensterErzeugen(const QString& name, QWidget* hauptfenster);
 
 // --- grid layout keys -------------------------------------------------------------
 

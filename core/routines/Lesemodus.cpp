@@ -68,6 +68,14 @@ void neuLesenWennBereit(Db::Dataset* ds) {
 
 } // namespace
 
+QString UStammdatenKeinRechtText() { return QString::fromUtf8(TextKeinRecht); }
+
+bool UStammdatenAendernPruefen() {
+    if (!StammdatenAendernGesperrt) return true;
+    Dlg::showInformation(UStammdatenKeinRechtText());
+    return false;
+}
+
 bool USchreibschutzSetzen(int modus) {
     const bool lesen = modus == 1;
     if (!lesen && StammdatenAendernGesperrt) {

@@ -45,6 +45,13 @@ public:
     virtual bool statistikseiteGezeigt() const = 0;
 };
 
+// The right to change master data, checked where such a change runs (the
+// article save, the location lock, the supplier-pool actions), whatever the
+// state of its button: without it shows "Sie haben nicht das Recht, die
+// Stammdaten zu ändern" and returns false.
+bool UStammdatenAendernPruefen();
+QString UStammdatenKeinRechtText();
+
 // 1: read mode; any other value: edit mode, refused with a message when the
 // workstation lacks the right (and then nothing changes). False when an error
 // stopped the switch part-way.

@@ -802,6 +802,7 @@ int ListLabel::Print(int userData, int projectType, const QString& project, bool
     } else {
         do {
             variables();
+            if (result == NoRecord) break;
             r = LlPrint();
             if (r == Ok) r = LlPrintSetBoxText(m_title, percent);
         } while (r == Ok && !last && OnDefineVariables);

@@ -42,6 +42,7 @@ enum Result {
     NoJob = -2,
     ExportFailed = -3,
     PrintFailed = -4,
+    NoRecord = -5, // an OnDefineVariables result: no record to print, the job ends
     BadProject = -23,
     UserAbort = -99,
     TableChange = -996,

@@ -7,6 +7,7 @@
 #include "datamodule/Tabellenregeln.h"
 #include "events/Ereignisse.h"
 #include "routines/Einstellungen.h"
+#include "routines/Lesemodus.h"
 #include "routines/UtilityTabellen.h"
 #include "routines/UtilityZahlen.h"
 
@@ -159,6 +160,8 @@ public:
     // moved along by a typed number. A conflict with another workstation's
     // draw runs the unit again.
     void vorSpeichern(Db::Dataset& DataSet) override {
+        // Without the right nothing is written, whatever led to the save.
+        if (StammdatenAendernGesperrt) Db::refuseOperation([] { Dlg::showInformation(UStammdatenKeinRechtText()); });
         m_neuGespeichert = DataSet.state() == Db::State::Insert;
         Db::Field& nummer = DataSet.fieldByName(QStringLiteral("ARTIKELNUMMER"));
         const bool vomZaehler = nummer.asString().isEmpty();

@@ -3,7 +3,9 @@
 #include "db/DbError.h"
 #include "text/GermanFormat.h"
 
+#include <QCheckBox>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
 #include <memory>
@@ -359,6 +361,24 @@ TReportSteuerungLiLab::TReportSteuerungLiLab(const Datenzugang& daten, QWidget* 
     DBL14_1->OnAutoDefineField = [this](Report::DbListLabel& s, bool d, const QString& n, QString& c, int& t, bool& h) {
         DBL14_1AutoDefineField(s, d, n, c, t, h);
     };
+    L14_E->OnDefineVariables = [this](Report::ListLabel& s, int u, bool d, int& p, bool& l, int& r) {
+        L14_EDefineVariables(s, u, d, p, l, r);
+    };
+    L14_MehrTab->OnDefineVariables = [this](Report::ListLabel& s, int u, bool d, int& p, bool& l, int& r) {
+        L14_MehrTabDefineVariables(s, u, d, p, l, r);
+    };
+    L14_MehrTab->OnDefineFields = [this](Report::ListLabel& s, int u, bool d, int& p, bool& l, int& r) {
+        L14_MehrTabDefineFields(s, u, d, p, l, r);
+    };
+
+    MEditAnzahlEtiketten = new QLineEdit(this);
+    MEditAnzahlEtiketten->setObjectName(QStringLiteral("MEditAnzahlEtiketten"));
+    MEditAnzahlEtiketten->setInputMask(QStringLiteral("000"));
+    MEditAnzahlEtiketten->setText(QStringLiteral("024"));
+    MEditAnzahlEtiketten->setToolTip(QStringLiteral("Legt die Anzahl der zu druckenden Etiketten für den akt. Artikel fest"));
+    ChkDruckDialog = new QCheckBox(QStringLiteral("Druckdialog zeigen"), this);
+    ChkDruckDialog->setObjectName(QStringLiteral("ChkDruckDialog"));
+    ChkDruckDialog->setToolTip(QStringLiteral("Zeigt einen Druckdialog vor dem Ausdruck"));
 }
 
 TReportSteuerungLiLab::~TReportSteuerungLiLab()
@@ -366,8 +386,7 @@ TReportSteuerungLiLab::~TReportSteuerungLiLab()
     if (ReportSteuerungLiLab == this) ReportSteuerungLiLab = nullptr;
 }
 
-void TReportSteuerungLiLab::DBl14_1AutoDefineNewPage(Report::DbListLabel&, bool) {}
-void TReportSteuerungLiLab::DBL14_1AutoDefineNewLine(Report::DbListLabel&, bool) {}
+// The kit's own declaration of each column stands.
 void TReportSteuerungLiLab::DBL14_1AutoDefineField(Report::DbListLabel&, bool, const QString&, QString&, int&, bool&) {}
 
 void TReportSteuerungLiLab::grundstellung(Db::ReadOnlyQuery* q, Db::Connection* con)

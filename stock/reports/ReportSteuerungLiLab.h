@@ -3,15 +3,42 @@
 // labels of the stock side from a project file and an SQL text, the report
 // jobs of the kit, and the resets of the shared report queries.
 
+#include "ReportSichten.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "report/ListLabel.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QPair>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+
+class QCheckBox;
+class QLineEdit;
+
+// --- state shared by the report callbacks and the print loops --------------------
+
+// Labels produced so far in the current label job of L14_E; the job's starter sets it to 0.
+extern int EtikettenZaehler;
+// Number of finished parts for which "Stcklst.lst" computes the component quantities.
+extern QString StuecklisteMenge;
+// Which journal the journal report "Warbew.lst" is passing: "0" receipts,
+// "1" issues, "2" transfers. The journal form sets "0" before the job.
+extern QString MehrTabWelcheTabelle;
+// The journal report has just moved on to the next journal; false before the job.
+extern bool MehrTabTabellenwechsel;
+// Parent of the kit's progress box, options dialog and preview of the serial/batch list.
+extern QWidget* DruckFensterHandle;
+// The master/detail job: project file (at most 256 characters), the kit's table
+// names of master and detail, the dataset whose rows are being passed.
+extern QString ReportProjektDatei;
+extern QString MasterTabelle;
+extern QString DetailTabelle;
+extern Db::Dataset* DruckDataSet;
+// True while the location or supplier form's master/detail loop runs.
+extern bool MasterDetailDruckAktiv;
 
 // Values of an SQL's named parameters, copied by name into the report query.
 using Parameterliste = QList<QPair<QString, QVariant>>;
@@ -36,6 +63,19 @@ public:
         Db::DataSource* DataSrcRODruckenDetail = nullptr;
         Db::Connection* ZConMain = nullptr;
         Db::Connection* ZConPrv = nullptr;
+        // The lists the report variables read.
+        Db::Query* ZQueryMain = nullptr;
+        Db::Query* ZQueryLager = nullptr;
+        Db::Query* ZQueryLieferanten = nullptr;
+        Db::Query* ZQueryZugLieferanten = nullptr;
+        Db::Query* ZROQueryWarbewWareneingaenge = nullptr;
+        Db::Query* ZROQueryWarbewWarenausgaenge = nullptr;
+        Db::Query* ZROQueryWarbewWarenumbuchungen = nullptr;
+        // The scratch query the lookups borrow for one call.
+        Db::Query* ZQueryVar2 = nullptr;
+        // The customer database's connection while the customer module exists;
+        // empty (or nullptr) without it.
+        std::function<Db::Connection*()> ZConKundeMain;
     };
 
     explicit TReportSteuerungLiLab(const Datenzugang& daten, QWidget* parent = nullptr);
@@ -65,9 +105,64 @@ public:
     void DBL14_1AutoDefineField(Report::DbListLabel& sender, bool isDesignMode, const QString& fieldName,
                                 QString& fieldContent, int& fieldType, bool& handled);
 
+    // Label count of the label jobs (mask "000") and the print-options switch
+    // of the step-by-step lists; the report form's window places them.
+    QLineEdit* MEditAnzahlEtiketten;
+    QCheckBox* ChkDruckDialog;
+
+    // Callbacks of L14_E and L14_MehrTab: (sender, user value, design mode,
+    // percentage, last record, event result).
+    void L14_EDefineVariables(Report::ListLabel& sender, int userData, bool isDesignMode, int& progressInPerc,
+                              bool& isLastRecord, int& eventResult);
+    void L14_MehrTabDefineVariables(Report::ListLabel& sender, int userData, bool isDesignMode, int& progressInPerc,
+                                    bool& isLastRecord, int& eventResult);
+    void L14_MehrTabDefineFields(Report::ListLabel& sender, int userData, bool isDesignMode, int& progressInPerc,
+                                 bool& isLastRecord, int& eventResult);
+    // The columns of the report query's current row as variables of L14_1,
+    // before a label layout opens in the designer.
+    void Etiketten_Variable();
+
+    // --- serial/batch list of one movement -------------------------------------------
+    // The page variables of one goods receipt / issue on L14_1 (the booked
+    // row joined with its article). The receipt takes the current article of
+    // the article list when the number is empty.
+    void SerienChargenWE_Variable(const QString& Artikelnummer, const QDate& Buchungsdatum, const QString& Buchungszeit);
+    void SerienChargenWA_Variable(const QString& Artikelnummer, const QDate& Buchungsdatum, const QString& Buchungszeit);
+    // The fields of data row Datensatz (from 1) of the page's serial grid.
+    void SerienChargenWE_Felder(int Datensatz);
+    void SerienChargenWA_Felder(int Datensatz);
+    // Prints the serial grid of the receipt (1) or issue (2) page line by line.
+    void Report_Liste_Drucken(int WelcheDaten, const QString& Dateiname, bool bPreview, int nRecsRemaining);
+
+    // --- master/detail reports ------------------------------------------------------------
+    // Articles with their locations / their supplier pool: the two report
+    // queries and the kit's tables; false when a query cannot be opened.
+    bool ArtikelLagerorte_Vorbereiten();
+    bool ArtikelLieferanten_Vorbereiten();
+    void ArtikelLagerorte_Variable();
+    void ArtikelLieferanten_Variable();
+    int MasterDetail_Felder(const QString& MasterTabellenID, const QString& ServantTabellenID);
+    void DruckenMasterDetailReport(bool bPreview);
+    int PrintDataView(Db::Dataset* Table, int Level, int CurrentTableNo);
+
     const Datenzugang& daten() const { return m_daten; }
 
 private:
+    // DBl14_1AutoDefineNewPage of the projects it knows.
+    void sachbearbeiterVariablen(Report::ListLabel& job);
+    void vorwarnzeitVariable(Report::ListLabel& job);
+    void lagerVariablen(Report::ListLabel& job);
+    void lieferantenVariablen(Report::ListLabel& job);
+    void fertigteilVariablen(Report::ListLabel& job);
+    // DBL14_1AutoDefineNewLine of the projects it knows.
+    void komponentenbestandFeld(Report::ListLabel& job);
+    void kundenFelder(Report::ListLabel& job);
+    void bewegungVariablen(const QString& sql, const QString& artikelnummer, const QDate& datum, const QString& zeit);
+    QString serienChargenZelle(int welche, int datensatz, int spalte) const;
+    // The loop of Report_Liste_Drucken; the kit's last result.
+    void listenzeilenDrucken(int WelcheDaten, int nRecsRemaining, const QString& drucker);
+    bool masterVorbereiten();
+    Db::Dataset* datensatzDerTabelle(const QString& tabelle) const;
     void drucken(const QString& DruckName, const QString& Report, int ProjektTyp, int DruckOderVorschau,
                  const QStringList& P_SQL, const Parameterliste* P_Params, Db::DataSource* P_DataSource,
                  const QString& SortFelder, bool P_Designer, bool DruckOptionen, const QString& P_Filter, int Con);

@@ -17,6 +17,15 @@ void ReportsBereichAnmelden()
         daten.DataSrcRODruckenDetail = DataModuleMain->DataSrcRODruckenDetail;
         daten.ZConMain = DataModuleMain->ZConMain;
         daten.ZConPrv = DataModuleMain->ZConPrv;
+        daten.ZQueryMain = DataModuleMain->ZQueryMain;
+        daten.ZQueryLager = DataModuleMain->ZQueryLager;
+        daten.ZQueryLieferanten = DataModuleMain->ZQueryLieferanten;
+        daten.ZQueryZugLieferanten = DataModuleMain->ZQueryZugLieferanten;
+        daten.ZROQueryWarbewWareneingaenge = DataModuleMain->ZROQueryWarbewWareneingaenge;
+        daten.ZROQueryWarbewWarenausgaenge = DataModuleMain->ZROQueryWarbewWarenausgaenge;
+        daten.ZROQueryWarbewWarenumbuchungen = DataModuleMain->ZROQueryWarbewWarenumbuchungen;
+        daten.ZQueryVar2 = DataModuleMain->ZQueryVar2;
+        // No customer module is built into the program: "WarenagKd.lst" gets no customer fields.
         ReportSteuerungLiLab = new TReportSteuerungLiLab(daten, hauptfenster);
     };
     fenster.freigeben = [] {

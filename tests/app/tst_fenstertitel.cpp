@@ -87,7 +87,7 @@ void TestFenstertitel::titelOhneZusatz() {
     eigene.sort();
     gezeigte.sort();
     QVERIFY2(eigene.size() >= 5, qPrintable(eigene.join(QLatin1Char('\n'))));
-    QVERIFY(eigene.contains(QStringLiteral("HauptFormular: MORVEL Lager 2")));
+    QVERIFY(eigene.contains(QStringLiteral("HauptFormular: MORVEL Lager 2 (Lokal)")));
     QCOMPARE(gezeigte, eigene);
     qInfo("%s", qPrintable(gezeigte.join(QLatin1Char('\n'))));
 }

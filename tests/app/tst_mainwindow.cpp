@@ -164,7 +164,8 @@ void TestMainwindow::startZeigtHauptfensterMitErstemArtikel() {
     });
     QDir::setCurrent(alt);
     QCOMPARE(rc, 0);
-    QCOMPARE(titel, QStringLiteral("MORVEL Lager 2"));
+    // A local installation: the settings start marks the caption.
+    QCOMPARE(titel, QStringLiteral("MORVEL Lager 2 (Lokal)"));
     QVERIFY(sichtbar);
     QVERIFY(maximiert);
     QCOMPARE(satz, 1);

@@ -6,6 +6,7 @@
 #include "articles/ArtikelSicht.h"
 #include "locations/LagerSicht.h"
 #include "routines/Lesemodus.h"
+#include "settings/EinstellungenSicht.h"
 #include "suppliers/LieferantenSicht.h"
 
 #include <QDir>
@@ -51,6 +52,8 @@ private slots:
         QTest::newRow("THauptFormular: TArtikelSicht") << "app/HauptFormular.ui" << namen(TArtikelSicht::Steuerelemente);
         QTest::newRow("THauptFormular: TLesemodusSicht")
             << "app/HauptFormular.ui" << namen(TLesemodusSicht::Steuerelemente);
+        QTest::newRow("THauptFormular: TEinstellungenSicht")
+            << "app/HauptFormular.ui" << namen(TEinstellungenSicht::Steuerelemente);
         QTest::newRow("TLagerFormular: TLagerSicht")
             << "stock/locations/LagerFormular.ui" << namen(TLagerSicht::Steuerelemente);
         QTest::newRow("TLieferantenFormular: TLieferantenSicht")

@@ -89,8 +89,14 @@ private slots:
         m_detail->setConnection(m_main.get());
         m_src = std::make_unique<Db::DataSource>(m_query.get());
         m_detailSrc = std::make_unique<Db::DataSource>(m_detail.get());
-        m_form = std::make_unique<TReportSteuerungLiLab>(TReportSteuerungLiLab::Datenzugang{
-            m_query.get(), m_detail.get(), m_src.get(), m_detailSrc.get(), m_main.get(), m_prv.get()});
+        TReportSteuerungLiLab::Datenzugang daten;
+        daten.ZROQueryDrucken = m_query.get();
+        daten.ZROQueryDruckenDetail = m_detail.get();
+        daten.DataSrcRODrucken = m_src.get();
+        daten.DataSrcRODruckenDetail = m_detailSrc.get();
+        daten.ZConMain = m_main.get();
+        daten.ZConPrv = m_prv.get();
+        m_form = std::make_unique<TReportSteuerungLiLab>(daten);
         m_out = std::make_unique<FileOutput>(QDir(m_inst->path()).filePath(QStringLiteral("out")));
         m_dialogs = std::make_unique<Dlg::ScriptedDialogs>();
         project(QStringLiteral("T.lst"), ProjectKind::List);
