@@ -56,8 +56,7 @@ const std::array<Sortierung, 6> kSortierungen = {{
 constexpr int kBemerkungen = 10;
 
 // Variants in the order of kEingang: all time, month, year, day, range.
-int zeitBasis(Zeitfilter filter)
-{
+int zeitBasis(Zeitfilter filter) {
     switch (filter) {
     case Zeitfilter::Aus: return 0;
     case Zeitfilter::Monat: return 2;
@@ -71,8 +70,7 @@ int zeitBasis(Zeitfilter filter)
 
 } // namespace
 
-QString JournalTabelle(Journal j)
-{
+QString JournalTabelle(Journal j) {
     switch (j) {
     case Journal::Eingang: return QStringLiteral("Eingang");
     case Journal::Ausgang: return QStringLiteral("Ausgang");
@@ -81,8 +79,7 @@ QString JournalTabelle(Journal j)
     return {};
 }
 
-WarbewStatements WarbewStatementsBilden()
-{
+WarbewStatements WarbewStatementsBilden() {
     WarbewStatements s;
     for (int v = 0; v < 10; ++v) {
         const QString eingang = QString::fromLatin1(kEingang[v]);
@@ -95,13 +92,11 @@ WarbewStatements WarbewStatementsBilden()
     return s;
 }
 
-int WarbewVariante(ArtikelWahl wahl, Zeitfilter filter)
-{
+int WarbewVariante(ArtikelWahl wahl, Zeitfilter filter) {
     return zeitBasis(filter) + (wahl == ArtikelWahl::Alle ? 1 : 0);
 }
 
-const QStringList& WarbewSortierEintraege()
-{
+const QStringList& WarbewSortierEintraege() {
     static const QStringList eintraege = [] {
         QStringList e;
         for (const Sortierung& s : kSortierungen) e << QString::fromUtf8(s.eintrag);
@@ -111,8 +106,7 @@ const QStringList& WarbewSortierEintraege()
     return eintraege;
 }
 
-QString WarbewSortierung(Journal j, int eintrag)
-{
+QString WarbewSortierung(Journal j, int eintrag) {
     if (eintrag < 0 || eintrag >= WarbewSortierEintraege().size()) return {};
     const Sortierung& s = kSortierungen[std::min<size_t>(size_t(eintrag), kSortierungen.size() - 1)];
     QString text = QString::fromLatin1(j == Journal::Umbuch ? s.umbuchung : s.bewegung);
@@ -120,8 +114,7 @@ QString WarbewSortierung(Journal j, int eintrag)
     return text;
 }
 
-QString WarbewSortiert(const QString& statement, Journal j, int eintrag)
-{
+QString WarbewSortiert(const QString& statement, Journal j, int eintrag) {
     QStringList spalten;
     for (const QString& teil : WarbewSortierung(j, eintrag).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString name = teil.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
@@ -133,8 +126,7 @@ QString WarbewSortiert(const QString& statement, Journal j, int eintrag)
 }
 
 std::optional<TWarbewLesen> WarbewLesen(const WarbewStatements& statements, Journal j, ArtikelWahl wahl,
-                                        Zeitfilter filter, const TWarbewZeit& zeit, int sortierung)
-{
+                                        Zeitfilter filter, const TWarbewZeit& zeit, int sortierung) {
     TWarbewLesen l;
     l.sql = WarbewSortiert(statements[size_t(j)][size_t(WarbewVariante(wahl, filter))], j, sortierung);
     l.artikelAusListe = wahl != ArtikelWahl::Alle;
@@ -164,15 +156,13 @@ std::optional<TWarbewLesen> WarbewLesen(const WarbewStatements& statements, Jour
     return l;
 }
 
-QStringList WarbewJahre(int bisJahr)
-{
+QStringList WarbewJahre(int bisJahr) {
     QStringList jahre;
     for (int j = 1990; j <= bisJahr; ++j) jahre << QString::number(j);
     return jahre;
 }
 
-QString WarbewKundenStatement(bool einArtikel)
-{
+QString WarbewKundenStatement(bool einArtikel) {
     return einArtikel ? QStringLiteral("SELECT * FROM Ausgang JOIN Stammdaten ON Ausgang.ARTIKELNUMMER = "
                                        "Stammdaten.ARTIKELNUMMER WHERE Ausgang.ARTIKELNUMMER = :Artikelnummer ORDER "
                                        "BY Ausgang.KUNDENNUMMER desc, Ausgang.ARTIKELNUMMER desc, Ausgang.LIEFERDATUM "

@@ -529,7 +529,7 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     THauptFormular* w = f.w.get();
     Dlg::TestDialogs dialoge;
     for (QToolButton* knopf : {w->SpeedBtnSuchen, w->SpeedBtnSortierung, w->SpeedBtnKunden, w->SpeedBtnLieferanten,
-                               w->SpeedBtnLager, w->SpeedBtnWarenbewegungen, w->SpeedBtnWEListe, w->SpeedBtnWAListe,
+                               w->SpeedBtnLager, w->SpeedBtnWEListe, w->SpeedBtnWAListe,
                                w->SpeedBtnBestellwesen}) {
         QVERIFY2(!knopf->isEnabled(), qPrintable(knopf->objectName()));
         knopf->click();
@@ -556,6 +556,7 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     QCOMPARE(titel, QStringLiteral("Info über MORVEL Lager 2"));
     for (QAction* eintrag : {w->Info1, w->ErsteSchritte1, w->Kalender1, w->Handbuch1, w->Beenden1})
         QVERIFY2(eintrag->isEnabled(), qPrintable(eintrag->objectName()));
+    QVERIFY(w->SpeedBtnWarenbewegungen->isEnabled());
 }
 
 // Qt's own texts are German once the application is prepared.

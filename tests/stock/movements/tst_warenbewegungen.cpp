@@ -132,7 +132,8 @@ private slots:
         QTest::newRow("14 Umbuch") << 14 << 2 << "BEMERKUNG10 Desc,ARTIKELNUMMER Desc,UMBUCHDATUM Desc,UHRZEIT Desc"
                                    << "Umbuch.BEMERKUNG10 DESC, Umbuch.ARTIKELNUMMER DESC, Umbuch.UMBUCHDATUM DESC, "
                                       "Umbuch.UHRZEIT DESC";
-        QTest::newRow("außerhalb") << 15 << 0 << "" << "";
+        QTest::newRow("außerhalb") << 15 << 0 << ""
+                                   << "";
     }
     void sortierungen() {
         QFETCH(int, eintrag);
@@ -297,8 +298,9 @@ private slots:
             QCOMPARE(m_f->sicht(j)->masterSource() != nullptr, wahl != 0);
             for (const auto& p : erwartet->parameter) QCOMPARE(m_f->sicht(j)->param(p.first), p.second);
             // The article columns show only for all articles.
-            Widgets::TDBGrid* g = j == Journal::Eingang ? m_f->DBGridWareneingaenge
-                                  : j == Journal::Ausgang ? m_f->DBGridWarenausgaenge : m_f->DBGridWarenumbuchungen;
+            Widgets::TDBGrid* g = j == Journal::Eingang   ? m_f->DBGridWareneingaenge
+                                  : j == Journal::Ausgang ? m_f->DBGridWarenausgaenge
+                                                          : m_f->DBGridWarenumbuchungen;
             QCOMPARE(g->columnOfField(QStringLiteral("ARTIKELNUMMER")) >= 0, wahl == 0);
             QCOMPARE(g->columnOfField(QStringLiteral("ARTIKELBEZEICHNUNG3")) >= 0, wahl == 0);
         }
