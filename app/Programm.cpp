@@ -11,6 +11,7 @@
 #include "settings/EinstellungenBereich.h"
 #include "dialogs/Dialogs.h"
 #include "lists/ListenRegeln.h"
+#include "movements/WarenbewegungenBereich.h"
 #include "locations/LagerRegeln.h"
 #include "purchasing/BestellRegeln.h"
 #include "stocktaking/InventurRegeln.h"
@@ -86,9 +87,6 @@ void appAnmelden() {
 // each moves to its area's registration when its window is built.
 void geplanteTabellenansichtenAnmelden() {
     static const TTabellenansicht geplant[] = {
-        {"WarbewWE", "DataModuleMain", "ZROQueryWarbewWareneingaenge", "WarenbewegungenFormular.DBGridWareneingaenge", 217},
-        {"WarbewWA", "DataModuleMain", "ZROQueryWarbewWarenausgaenge", "WarenbewegungenFormular.DBGridWarenausgaenge", 218},
-        {"WarbewWU", "DataModuleMain", "ZROQueryWarbewWarenumbuchungen", "WarenbewegungenFormular.DBGridWarenumbuchungen", 219},
         {"Kunden", "DataModuleKunden", "ZQueryKunden", "KundenFormular.DBGridStammdaten", 1001},
         {"KundenWA", "DataModuleKunden", "ZQueryLagerWarenausgaenge", "KundenFormular.DBGridWarenausgaenge", 1002},
         {"Auftrag", "DataModuleKunden", "ZQueryLagerAuftraege", "KundenFormular.DBGridAuftraege", 1114},
@@ -132,6 +130,7 @@ void UBereicheAnmelden() {
     InventurRegelnAnmelden();
     ReportsBereichAnmelden();
     EinstellungenBereichAnmelden();
+    WarenbewegungenBereichAnmelden();
     appAnmelden();
     geplanteTabellenansichtenAnmelden();
 }

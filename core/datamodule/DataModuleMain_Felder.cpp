@@ -260,7 +260,7 @@ Deklarationen alleDeklarationen() {
             F("SACHBEARBEITER", Text, 20, "Sachbearbeiter", 0),
         } + bemerkungen("Bemerkung", 10, Versteckt) + QVector<FieldDef>{
             F("KUNDENNUMMER", Text, 30, "Kundennummer", 0),
-            F("AUFTRAGSNUMMER", Text, 30, "Eingangsnummer", 0),
+            F("AUFTRAGSNUMMER", Text, 30, "Ausgangsnummer", 0),
             F("PREIS", Zahl, 0, "Preis", 0, "#########0.00"),
         }},
         {"ZROQueryWarbewWarenumbuchungen", QVector<FieldDef>{

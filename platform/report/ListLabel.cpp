@@ -484,7 +484,11 @@ int ListLabel::LlPrintOptionsDialog(QWidget* parent, const QString& text)
 {
     if (!m_running) return NoJob;
     PrintSetup s = m_setup;
-    if (!output().printOptions(s, text, parent)) return UserAbort;
+    if (!output().printOptions(s, text, parent)) {
+        // The caller ends the job with LlPrintEnd; nothing of it is delivered.
+        m_cancelled = true;
+        return UserAbort;
+    }
     m_setup = s;
     return Ok;
 }

@@ -530,7 +530,7 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     THauptFormular* w = f.w.get();
     Dlg::TestDialogs dialoge;
     for (QToolButton* knopf : {w->SpeedBtnKunden, w->SpeedBtnLieferanten,
-                               w->SpeedBtnLager, w->SpeedBtnWarenbewegungen, w->SpeedBtnWEListe, w->SpeedBtnWAListe,
+                               w->SpeedBtnLager, w->SpeedBtnWEListe, w->SpeedBtnWAListe,
                                w->SpeedBtnBestellwesen}) {
         QVERIFY2(!knopf->isEnabled(), qPrintable(knopf->objectName()));
         knopf->click();
@@ -563,6 +563,7 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     w->Artikelsortierung1->trigger();
     QVERIFY(w->PopupMenuSortierung->isVisible());
     w->PopupMenuSortierung->close();
+    QVERIFY(w->SpeedBtnWarenbewegungen->isEnabled());
 }
 
 // Qt's own texts are German once the application is prepared.
