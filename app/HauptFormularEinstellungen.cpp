@@ -142,7 +142,9 @@ void THauptFormular::nummerBeschriften(TBuchungsart art, const QString& text) {
 }
 
 // The search bar is built by the article search (RadioGrpStammdatenSuchmodusClick).
-void THauptFormular::suchleisteAufbauen() {}
+void THauptFormular::suchleisteAufbauen() {
+    RadioGrpStammdatenSuchmodusClick();
+}
 
 void THauptFormular::mengenfelderSperren() {
     for (QWidget* w : {EditWareneingangMenge, EditWarenausgangMenge, EditWarenumbuchungMenge}) w->setEnabled(false);
@@ -213,11 +215,11 @@ void THauptFormular::verpackungseinheitHochsetzen() {
 
 int THauptFormular::serienChargenZeilen(int welcheDaten) const {
     const QTableWidget* grid = welcheDaten == 1 ? StringGridWESerienChargen : StringGridWASerienChargen;
-    return grid->rowCount();
+    return qMax(0, grid->rowCount() - 1); // row 0 holds the titles
 }
 
 QString THauptFormular::serienChargenZelle(int welcheDaten, int datensatz, int spalte) const {
     const QTableWidget* grid = welcheDaten == 1 ? StringGridWESerienChargen : StringGridWASerienChargen;
-    const QTableWidgetItem* zelle = grid->item(datensatz - 1, spalte);
+    const QTableWidgetItem* zelle = datensatz >= 1 ? grid->item(datensatz, spalte) : nullptr;
     return zelle ? zelle->text() : QString();
 }

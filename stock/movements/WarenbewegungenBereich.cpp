@@ -3,12 +3,23 @@
 #include "WarenbewegungenFormular.h"
 #include "dialogs/Dialogs.h"
 #include "events/Registrierung.h"
+#include "report/ListLabel.h"
+#include "reports/ReportSteuerungLiLab.h"
 
 void WarenbewegungenBereichAnmelden() {
     TStartfenster fenster;
     fenster.name = QStringLiteral("WarenbewegungenFormular");
     fenster.platz = Startplatz::WarenbewegungenFormular;
-    fenster.erzeugen = [](QWidget* hauptfenster) { WarenbewegungenFormular = new TWarenbewegungenFormular(hauptfenster); };
+    fenster.erzeugen = [](QWidget* hauptfenster) {
+        WarenbewegungenFormular = new TWarenbewegungenFormular(hauptfenster);
+        // The journal report starts at the receipts' list with no heading of
+        // an earlier job left over.
+        WarenbewegungenFormular->MehrTabStart = [] {
+            MehrTabWelcheTabelle = QStringLiteral("0");
+            MehrTabTabellenwechsel = false;
+            if (ReportSteuerungLiLab) ReportSteuerungLiLab->L14_MehrTab->LlDefineVariableStart();
+        };
+    };
     fenster.freigeben = [] {
         delete WarenbewegungenFormular;
         WarenbewegungenFormular = nullptr;

@@ -9,6 +9,7 @@
 #include "movements/WarenbewegungenBereich.h"
 #include "movements/WarenbewegungenFormular.h"
 #include "reports/ReportSteuerungLiLab.h"
+#include "reports/ReportsBereich.h"
 #include "events/Registrierung.h"
 #include "routines/HauptfensterWerte.h"
 #include "routines/Meldungen.h"
@@ -219,9 +220,7 @@ private slots:
                    {QStringLiteral("A2"), um(kTag1), QStringLiteral("13:00:00"), 2.0});
         DataModuleMain->ZQueryMain->refresh();
         artikel(QStringLiteral("A1"));
-        ReportSteuerungLiLab = new TReportSteuerungLiLab(
-            {DataModuleMain->ZROQueryDrucken, DataModuleMain->ZROQueryDruckenDetail, DataModuleMain->DataSrcRODrucken,
-             DataModuleMain->DataSrcRODruckenDetail, DataModuleMain->ZConMain, DataModuleMain->ZConPrv});
+        ReportSteuerungLiLab = new TReportSteuerungLiLab(UReportDatenzugang());
         m_f = std::make_unique<TWarenbewegungenFormular>();
         m_f->FormActivate();
     }
