@@ -6,6 +6,10 @@
 // size and the growth from the small to the large database:
 //   receipt_<articles> engine_ms=<x> raw_ms=<y> ratio=<x/y>
 //   receipt_growth=<engine large / engine small>
+// and, on the large database, the receipt of a finished part with 50
+// components (the questions' unlocked check, the locked check again, the
+// component issues) against the plain SQL of the same writes:
+//   receipt_bom50 engine_ms=<x> raw_ms=<y> ratio=<x/y>
 //
 //   bench_buchung [movements] [receipts]     (defaults 1000000 and 200)
 
@@ -74,18 +78,47 @@ public:
         DataModuleMain = nullptr;
     }
 
+    // A bill of `komponenten` components (the articles after the received
+    // one), each taken from its first location, which holds plenty.
+    void stuecklisteAnlegen(int articles, int komponenten) {
+        const int i = m_artikel.mid(1).toInt();
+        QSqlQuery q(m_raw);
+        for (int k = 1; k <= komponenten; ++k) {
+            const int j = (i + k) % articles;
+            const QString kompOrt = QStringLiteral("R%1-0").arg(j % 1000);
+            m_komponenten.append({artikel(j), kompOrt});
+            exec(q, QStringLiteral("INSERT INTO Stckliste (FERTIGTEIL_ARTNUMMER, KOMP_ARTNUMMER, KOMP_LAGER, "
+                                   "KOMP_LAGERORT, KOMP_MENGE) VALUES (?, ?, 1, ?, 1)"),
+                 {m_artikel, artikel(j), kompOrt});
+            exec(q, QStringLiteral("UPDATE Lagerorte SET LAGERORTBESTAND = 1000000 WHERE ARTIKELNUMMER = ? AND LAGER = 1 "
+                                   "AND LAGERORT = ?"),
+                 {artikel(j), kompOrt});
+            exec(q, QStringLiteral("SELECT COUNT(*) FROM Lager WHERE LAGER = 1 AND LAGERORT = ?"), {kompOrt});
+            if (q.next() && q.value(0).toInt() == 0)
+                exec(q, QStringLiteral("INSERT INTO Lager (LAGER, LAGERORT) VALUES (1, ?)"), {kompOrt});
+        }
+    }
+
+    // The median of `n` receipts of 1 of the finished part each way; the
+    // booking question 1351 answered Yes.
+    Result receiptBom(int n, Dlg::ScriptedDialogs& dialogs) {
+        QVector<double> engine, raw;
+        for (int k = 0; k < n; ++k) {
+            TWareneingangDaten d = eingang();
+            dialogs.answer(Dlg::Yes);
+            engine << ms([&] {
+                if (!Wareneingang_Durchfuehren(d)) fail(QStringLiteral("receipt with components failed"));
+            });
+            raw << ms([&] { rawReceipt(true); });
+        }
+        return {median(engine), median(raw)};
+    }
+
     // The median of `n` receipts of 1 each way.
     Result receipt(int n) {
         QVector<double> engine, raw;
         for (int k = 0; k < n; ++k) {
-            TWareneingangDaten d = Wareneingang_Vorgaben();
-            d.artikelnummer = m_artikel;
-            d.menge = QStringLiteral("1");
-            d.datum = QDate::currentDate();
-            d.lager = QStringLiteral("1");
-            d.lagerort = m_lagerort;
-            d.sachbearbeiter = QStringLiteral("Bench");
-            d.nummer = d.vorgeschlageneNummer;
+            TWareneingangDaten d = eingang();
             engine << ms([&] {
                 if (!Wareneingang_Durchfuehren(d)) fail(QStringLiteral("receipt failed"));
             });
@@ -95,6 +128,18 @@ public:
     }
 
 private:
+    TWareneingangDaten eingang() const {
+        TWareneingangDaten d = Wareneingang_Vorgaben();
+        d.artikelnummer = m_artikel;
+        d.menge = QStringLiteral("1");
+        d.datum = QDate::currentDate();
+        d.lager = QStringLiteral("1");
+        d.lagerort = m_lagerort;
+        d.sachbearbeiter = QStringLiteral("Bench");
+        d.nummer = d.vorgeschlageneNummer;
+        return d;
+    }
+
     void exec(QSqlQuery& q, const QString& sql, const QVariantList& werte) {
         q.prepare(sql);
         for (const QVariant& w : werte) q.addBindValue(w);
@@ -106,12 +151,13 @@ private:
             for (int i = 0; i < n; ++i) (void)q.value(i);
     }
 
-    void rawReceipt() {
+    void rawReceipt(bool mitKomponenten = false) {
         const QDate heute = QDate::currentDate();
         const QString uhrzeit = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
         m_raw.transaction();
         {
             QSqlQuery q(m_raw);
+            if (mitKomponenten) rawKomponenten(q, heute, uhrzeit);
             exec(q, QStringLiteral("UPDATE Stammdaten SET LAGERBESTAND = LAGERBESTAND + ? WHERE ARTIKELNUMMER = ?"),
                  {1.0, m_artikel});
             exec(q, QStringLiteral("UPDATE Lagerorte SET LAGERORTBESTAND = LAGERORTBESTAND + ? WHERE ARTIKELNUMMER = ? "
@@ -134,13 +180,34 @@ private:
         readAll(r);
     }
 
+    // The components of the bill read, and each issued with the two relative
+    // updates and its journal row.
+    void rawKomponenten(QSqlQuery& q, const QDate& heute, const QString& uhrzeit) {
+        q.setForwardOnly(true);
+        exec(q, QStringLiteral("SELECT KOMP_ARTNUMMER, KOMP_LAGER, KOMP_LAGERORT, KOMP_MENGE FROM Stckliste WHERE "
+                               "FERTIGTEIL_ARTNUMMER = ? ORDER BY KOMP_ARTNUMMER"),
+             {m_artikel});
+        readAll(q);
+        for (const auto& [komp, ort] : std::as_const(m_komponenten)) {
+            exec(q, QStringLiteral("UPDATE Stammdaten SET LAGERBESTAND = LAGERBESTAND - ? WHERE ARTIKELNUMMER = ?"),
+                 {1.0, komp});
+            exec(q, QStringLiteral("UPDATE Lagerorte SET LAGERORTBESTAND = LAGERORTBESTAND - ? WHERE ARTIKELNUMMER = ? "
+                                   "AND LAGER = ? AND LAGERORT = ?"),
+                 {1.0, komp, 1, ort});
+            exec(q, QStringLiteral("INSERT INTO Ausgang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, LAGER, "
+                                   "LAGERORT) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {komp, heute.startOfDay(), uhrzeit, 1.0, 1, ort});
+        }
+    }
+
+    QList<std::pair<QString, QString>> m_komponenten;
     QTemporaryDir m_dir;
     QSqlDatabase m_raw;
     QString m_artikel, m_lagerort;
 };
 
-void print(int articles, const Result& r) {
-    std::printf("receipt_%d engine_ms=%.4f raw_ms=%.4f ratio=%.2f\n", articles, r.engine, r.raw,
+void print(const QString& name, const Result& r) {
+    std::printf("%s engine_ms=%.4f raw_ms=%.4f ratio=%.2f\n", qPrintable(name), r.engine, r.raw,
                 r.raw > 0 ? r.engine / r.raw : 0.0);
     std::fflush(stdout);
 }
@@ -157,17 +224,20 @@ int main(int argc, char* argv[]) {
     const int receipts = argc > 2 ? std::atoi(argv[2]) : 200;
     LagerortFreigeben = QStringLiteral("J");
 
-    Result klein, gross;
+    Result klein, gross, stueckliste;
     {
         Bench small(1000, movements);
         klein = small.receipt(receipts);
     }
-    print(1000, klein);
+    print(QStringLiteral("receipt_1000"), klein);
     {
         Bench large(100000, movements);
         gross = large.receipt(receipts);
+        large.stuecklisteAnlegen(100000, 50);
+        stueckliste = large.receiptBom(std::max(receipts / 4, 1), dialogs);
     }
-    print(100000, gross);
+    print(QStringLiteral("receipt_100000"), gross);
+    print(QStringLiteral("receipt_bom50"), stueckliste);
     std::printf("receipt_growth=%.2f\n", klein.engine > 0 ? gross.engine / klein.engine : 0.0);
     return 0;
 }

@@ -166,6 +166,7 @@ void TWarenbewegungenFormular::FormCreate() {
     connect(ChkBoxWarenumbuchungen, &QCheckBox::toggled, this, mit(&F::ChkBoxWarenumbuchungenClick));
     connect(CmbBoxWarenbewSortierung, &QComboBox::currentIndexChanged, this, mit(&F::CmbBoxWarenbewSortierungChange));
     connect(SpeedBtnWarenbewDrucken, &QPushButton::clicked, this, mit(&F::SpeedBtnWarenbewDruckenClick));
+    connect(SpeedBtnWarbewStorno, &QPushButton::clicked, this, mit(&F::SpeedBtnWarbewStornoClick));
     connect(DBGridWareneingaenge, &Widgets::TDBGrid::rightClicked, this, mit(&F::DBGridWareneingaengeMouseDown));
     connect(DBGridWarenausgaenge, &Widgets::TDBGrid::rightClicked, this, mit(&F::DBGridWarenausgaengeMouseDown));
     connect(DBGridWarenumbuchungen, &Widgets::TDBGrid::rightClicked, this, mit(&F::DBGridWarenumbuchungenMouseDown));
@@ -438,4 +439,39 @@ void TWarenbewegungenFormular::journalberichtDrucken() {
     const int r = job->Print(10, Report::ProjectList, QStringLiteral("Warbew.lst"), false, Report::OptionPreview, 0,
                              this, QStringLiteral("Drucke in Vorschau"), DruckdialogZeigen, QString());
     if (r < 0 && r != Report::UserAbort && !job->lastError().isEmpty()) Dlg::showError(job->lastError());
+}
+
+// --- reversal ---------------------------------------------------------------------------
+
+void TWarenbewegungenFormular::SpeedBtnWarbewStornoClick() {
+    Warenbewegung_Stornieren(*this);
+}
+
+bool TWarenbewegungenFormular::aktuellerArtikelGewaehlt() const {
+    return artikelWahl() == ArtikelWahl::Aktueller;
+}
+
+bool TWarenbewegungenFormular::zeitfilterAktiv() const {
+    return zeitfilter() != Zeitfilter::Aus;
+}
+
+void TWarenbewegungenFormular::zeitfilterAusschalten() {
+    RadioGrpWarenbewSicht->setItemIndex(int(Zeitfilter::Aus)); // its change handler reads the views
+}
+
+bool TWarenbewegungenFormular::ersteSortierungGewaehlt() const {
+    return CmbBoxWarenbewSortierung->currentIndex() == 0;
+}
+
+void TWarenbewegungenFormular::ersteSortierungWaehlen() {
+    CmbBoxWarenbewSortierung->setCurrentIndex(0); // its change handler applies it
+}
+
+QString TWarenbewegungenFormular::artikelnummer() const {
+    return DataModuleMain->ZQueryMain->value(QStringLiteral("ARTIKELNUMMER")).toString();
+}
+
+void TWarenbewegungenFormular::nachStorno() {
+    AktuellenArtikelAnzeigen();
+    sichtenLesen();
 }

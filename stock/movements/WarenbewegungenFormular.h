@@ -3,6 +3,7 @@
 // current article, of another one or of all, filtered by time, sorted,
 // shown in up to three lists one below the other, and printed.
 
+#include "Storno.h"
 #include "WarenbewegungenAbfragen.h"
 #include "ui_WarenbewegungenFormular.h"
 
@@ -14,7 +15,7 @@ namespace Db {
 class ReadOnlyQuery;
 }
 
-class TWarenbewegungenFormular : public QDialog, public Ui::WarenbewegungenFormular {
+class TWarenbewegungenFormular : public QDialog, public Ui::WarenbewegungenFormular, private TStornoSicht {
     Q_OBJECT
 public:
     // Works on the journal views and the article list of DataModuleMain.
@@ -39,6 +40,7 @@ public:
     void ChkBoxWarenumbuchungenClick() { TabellenAnordnen(); }
     void CmbBoxWarenbewSortierungChange();
     void SpeedBtnWarenbewDruckenClick();
+    void SpeedBtnWarbewStornoClick();
     void DBGridWareneingaengeMouseDown();
     void DBGridWarenausgaengeMouseDown();
     void DBGridWarenumbuchungenMouseDown();
@@ -60,6 +62,15 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    // The reversal's view of the window.
+    bool aktuellerArtikelGewaehlt() const override;
+    bool zeitfilterAktiv() const override;
+    void zeitfilterAusschalten() override;
+    bool ersteSortierungGewaehlt() const override;
+    void ersteSortierungWaehlen() override;
+    QString artikelnummer() const override;
+    void nachStorno() override;
+
     bool sichtenLesen();
     void zeitSteuerelementeZeigen();
     void artikelspaltenZeigen(bool zeigen);

@@ -208,10 +208,27 @@ bool Wareneingang_SerienChargenSchreiben(Db::Connection& con, const TWareneingan
     });
 }
 
-bool Wareneingang_StuecklisteBuchen(Db::Connection& con, const TWareneingangDaten& d) {
-    bool ohneKomponenten = false;
-    const bool ok = schritt([&] { ohneKomponenten = anzahlKomponenten(con, d.artikelnummer) == 0; });
-    return ok && ohneKomponenten;
+bool Wareneingang_StuecklisteBuchen(Db::Connection& con, const TWareneingangDaten& d, const TWareneingangWerte& w,
+                                    int& fehlercode) {
+    fehlercode = 0;
+    const TStuecklisteAntworten& a = d.stueckliste;
+    if (a.wahl == TStuecklisteAntworten::Wahl::Offen) {
+        bool ohneKomponenten = false;
+        const bool ok = schritt([&] { ohneKomponenten = anzahlKomponenten(con, d.artikelnummer) == 0; });
+        return ok && ohneKomponenten;
+    }
+    if (a.wahl == TStuecklisteAntworten::Wahl::Ohne) return true;
+    TStuecklisteBuchung b;
+    b.komponenten = a.komponenten;
+    b.ueberbuchen = a.ueberbuchen;
+    b.datum = QDate::currentDate();
+    b.sachbearbeiter = d.sachbearbeiter;
+    b.fertigteilmenge = w.menge;
+    for (int i = 0; i < 4; ++i) b.bemerkungen[i] = d.bemerkungen[i];
+    b.kundennummer = d.kundennummer;
+    b.belegnummer = w.nummer + u'S';
+    b.lagerortFreigeben = d.lagerortFreigeben;
+    return UStuecklisteAusbuchen(con, b, fehlercode);
 }
 
 void Wareneingang_NaechsteNummer(QString& nummer) {
@@ -231,8 +248,10 @@ QString Wareneingang_NummerErhoehen(Db::Connection& con, const TWareneingangDate
 
 TWareneingangErgebnis Wareneingang_Transaktion(Db::Connection& con, const TWareneingangDaten& d) {
     TWareneingangWerte w;
+    int fehlercode = 0;
     const TBuchungsergebnis e = UBuchungAusfuehren(con, [&] {
         w = TWareneingangWerte{};
+        fehlercode = 0;
         std::optional<TArtikelZeile> artikel;
         UBuchungsschritt(WeTextStammdaten, [&] { artikel = UArtikelSperren(con, d.artikelnummer); });
         if (!artikel) throw Buchungsfehler(WeTextArtikelnummerwechsel);
@@ -242,10 +261,11 @@ TWareneingangErgebnis Wareneingang_Transaktion(Db::Connection& con, const TWaren
         UBuchungsschritt(WeTextBewegungen, [&] { w.nummer = Wareneingang_NummerErhoehen(con, d); });
         pruefen(Wareneingang_BewegungSchreiben(con, d, w), WeTextBewegungen);
         if (d.serienChargenAktiv) pruefen(Wareneingang_SerienChargenSchreiben(con, d, w), WeTextSerienChargen);
-        pruefen(Wareneingang_StuecklisteBuchen(con, d), WeTextStueckliste2);
+        pruefen(Wareneingang_StuecklisteBuchen(con, d, w, fehlercode), WeTextStueckliste2);
     });
     TWareneingangErgebnis ergebnis;
     static_cast<TBuchungsergebnis&>(ergebnis) = e;
+    if (e.ausgang == TBuchungsausgang::Fehler) ergebnis.stuecklisteFehlercode = fehlercode;
     if (e.gebucht()) {
         ergebnis.nummer = w.nummer;
         ergebnis.datum = w.datum;
@@ -271,13 +291,11 @@ void nullFrageStellen(Db::Connection& con, TWareneingangDaten& d) {
     d.freigeben = Dlg::askYesNo(WeTextNullFrage);
 }
 
-// An article without components is received alone, which message 1350 says
-// before the booking.
-void stuecklisteMelden(Db::Connection& con, const TWareneingangDaten& d) {
-    if (anzahlKomponenten(con, d.artikelnummer) > 0) return;
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, 1350, text);
-    Dlg::showInformation(text);
+// The bill of materials' questions (first round) or its check again after a
+// stale answer; false: the receipt is cancelled.
+bool stuecklisteFragen(Db::Connection& con, TWareneingangDaten& d, bool nochmals) {
+    // A quantity that is no number is refused by the master-data step.
+    return UStuecklisteFragen(con, d.artikelnummer, UTextAlsZahl(d.menge).value_or(0), d.stueckliste, nochmals);
 }
 
 template <class F>
@@ -296,7 +314,9 @@ void ansichtenAuffrischen(const TWareneingangDaten& d, bool gebucht) {
             liste->value(QStringLiteral("ARTIKELNUMMER")).toString() == d.artikelnummer)
             liste->refreshRecord();
     });
-    for (Db::Dataset* ds : {static_cast<Db::Dataset*>(dm->ZTblLagerorte), static_cast<Db::Dataset*>(dm->ZQueryWareneingaenge)})
+    QList<Db::Dataset*> ansichten{dm->ZTblLagerorte, dm->ZQueryWareneingaenge};
+    if (d.stueckliste.wahl == TStuecklisteAntworten::Wahl::Buchen) ansichten << dm->ZQueryWarenausgaenge;
+    for (Db::Dataset* ds : ansichten)
         stillAusfuehren([&] {
             if (!ds->active()) return;
             ds->refresh();
@@ -316,13 +336,14 @@ bool Wareneingang_Durchfuehren(TWareneingangDaten& d) {
     Db::Connection& con = *DataModuleMain->ZConMain;
     bool gebucht = false;
     try {
-        nullFrageStellen(con, d);
-        stuecklisteMelden(con, d);
-        for (int runde = 0; runde < 2; ++runde) {
-            if (runde > 0) nullFrageStellen(con, d);
+        bool weiter = stuecklisteFragen(con, d, false);
+        for (int runde = 0; weiter && runde < 2; ++runde) {
+            if (runde > 0 && !stuecklisteFragen(con, d, true)) break;
+            nullFrageStellen(con, d);
             const TWareneingangErgebnis e = Wareneingang_Transaktion(con, d);
             if (e.ausgang == TBuchungsausgang::AntwortVeraltet) continue;
             if (e.ausgang == TBuchungsausgang::Gesperrt) Dlg::showError(e.text);
+            if (e.stuecklisteFehlercode != 0) Dlg::showError(StuecklisteFehlerText + QString::number(e.stuecklisteFehlercode));
             if (e.gebucht()) {
                 gebucht = true;
                 WeDatum = e.datum;

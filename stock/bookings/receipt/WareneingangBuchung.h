@@ -11,6 +11,7 @@
 // changed answer rolls back and asks once more; a lock wait that ran out
 // rolls back and shows the lock message after the rollback.
 
+#include "bookings/bom/Stueckliste.h"
 #include "bookings/engine/BuchungsEngine.h"
 
 #include <QDate>
@@ -60,6 +61,10 @@ struct TWareneingangDaten {
     // was asked (the location reached exactly 0 when read before the
     // transaction); empty when it was not asked.
     std::optional<bool> freigeben;
+
+    // Bill of materials as the flow settled it before the transaction
+    // (UStuecklisteFragen); not settled, a finished part is refused.
+    TStuecklisteAntworten stueckliste;
 };
 
 // The settings of the run, the page's number proposal and nothing else.
@@ -70,6 +75,7 @@ struct TWareneingangErgebnis : TBuchungsergebnis {
     QString datum;   // "dd.MM.yyyy"
     QString uhrzeit; // "HH:mm:ss"
     double neuerBestand = 0;
+    int stuecklisteFehlercode = 0; // the failed component step's code, 0: none
 };
 
 // The working values of one run of the transaction.
@@ -110,9 +116,13 @@ bool Wareneingang_LagerortBuchen(Db::Connection& con, const TWareneingangDaten& 
 bool Wareneingang_BewegungSchreiben(Db::Connection& con, const TWareneingangDaten& d, TWareneingangWerte& w);
 bool Wareneingang_SerienChargenSchreiben(Db::Connection& con, const TWareneingangDaten& d,
                                          const TWareneingangWerte& w);
-// Bill of materials: a receipt of an article without components books alone;
-// a finished part's components cannot be issued yet, so its receipt fails.
-bool Wareneingang_StuecklisteBuchen(Db::Connection& con, const TWareneingangDaten& d);
+// Bill of materials, after the journal row: the components settled before
+// the transaction are issued (today's date, the receipt's clerk, remarks 1
+// to 4, customer and number + "S"); without them the receipt books alone,
+// and a finished part whose components were not settled fails. False with
+// the failed component step's code in `fehlercode`.
+bool Wareneingang_StuecklisteBuchen(Db::Connection& con, const TWareneingangDaten& d, const TWareneingangWerte& w,
+                                    int& fehlercode);
 
 // The next receipt number: WENUMMER of the settings row plus 1; empty when
 // the counter is empty (receipts are not numbered).
@@ -127,12 +137,16 @@ QString Wareneingang_NummerErhoehen(Db::Connection& con, const TWareneingangDate
 TWareneingangErgebnis Wareneingang_Transaktion(Db::Connection& con, const TWareneingangDaten& d);
 
 // The receipt on the stock connection ZConMain: questions before the
-// transaction, the transaction (asked again once when an answer became
+// transaction (the location reaching 0 in mode 'F'; the bill of materials:
+// 1350, 1351, the check with 1352; a faulty component row or No to 1352
+// cancels), the transaction (asked again once when an answer became
 // stale), the lock message after a rollback, WeDatum and WeUhrzeit, the
 // settings row re-read, and the views refreshed: the article list re-reads
 // only the booked article's row and stays on it, its location rows, receipts
 // and serial numbers are re-read. True when committed; shows no failure
-// text of a step (the page shows its own message).
+// text of a step (the page shows its own message) except a failed component
+// step: "Fehler in Modul U_Stueckliste_Buchen - Fehlercode: " + code, after
+// the rollback.
 bool Wareneingang_Durchfuehren(TWareneingangDaten& d);
 
 // The controls of the receipt page the booking reads.

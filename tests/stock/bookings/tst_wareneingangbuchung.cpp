@@ -424,9 +424,11 @@ void TestWareneingangBuchung::allesOderNichts() {
     zaehlerSetzen(1000);
     con().execute(QStringLiteral("UPDATE Stammdaten SET BESTELLMENGE = 10, BESTELLNUMMER = 'B-1' WHERE "
                                  "ARTIKELNUMMER = 'A1'"));
-    if (komponente)
+    if (komponente) {
         con().execute(QStringLiteral("INSERT INTO Stckliste (FERTIGTEIL_ARTNUMMER, KOMP_ARTNUMMER, KOMP_MENGE) "
                                      "VALUES ('A1', 'A0', 1)"));
+        m_fix.dialoge->answer(Dlg::Yes); // book the components: the row without a location cancels
+    }
     if (!tabelle.isEmpty()) fehlerAusloesen(tabelle, ereignis);
     const QStringList vorher = stand();
 
