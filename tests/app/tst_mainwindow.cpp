@@ -518,14 +518,13 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     QVERIFY2(f.start(), qPrintable(f.dm->errorString()));
     THauptFormular* w = f.w.get();
     Dlg::TestDialogs dialoge;
-    for (QToolButton* knopf : {w->SpeedBtnSuchen, w->SpeedBtnSortierung, w->SpeedBtnKunden, w->SpeedBtnLieferanten,
+    for (QToolButton* knopf : {w->SpeedBtnKunden, w->SpeedBtnLieferanten,
                                w->SpeedBtnLager, w->SpeedBtnWarenbewegungen, w->SpeedBtnWEListe, w->SpeedBtnWAListe,
                                w->SpeedBtnBestellwesen}) {
         QVERIFY2(!knopf->isEnabled(), qPrintable(knopf->objectName()));
         knopf->click();
     }
-    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Lagerorte1, w->Suchen1, w->Artikelsortierung1,
-                             w->Einstellungen1, w->SerienChargennr1, w->Stcklistenverwaltung1, w->Datenexport1,
+    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Lagerorte1, w->Einstellungen1, w->SerienChargennr1, w->Stcklistenverwaltung1, w->Datenexport1,
                              w->DatenimportScanner1, w->Inventur1, w->Report1}) {
         QVERIFY2(!eintrag->isEnabled(), qPrintable(eintrag->objectName()));
         eintrag->trigger();

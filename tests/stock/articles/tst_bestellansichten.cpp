@@ -46,8 +46,10 @@ void artikelAnlegen() {
         double bestand;
         QVariant bestellt, liefertermin;
     } artikel[] = {
-        {"B1", 30, heute.addDays(-10), heute.addDays(-1)}, {"B2", 10, heute.addDays(-3), heute},
-        {"B3", 20, heute.addDays(-1), keins},              {"B4", 5, keins, heute.addDays(-1)},
+        {"B1", 30, heute.addDays(-10), heute.addDays(-1)},
+        {"B2", 10, heute.addDays(-3), heute},
+        {"B3", 20, heute.addDays(-1), keins},
+        {"B4", 5, keins, heute.addDays(-1)},
         {"B5", 1, keins, keins},
     };
     for (const auto& a : artikel)
