@@ -153,6 +153,14 @@ void THauptFormular::seitenSteuerungenAnlegen() {
     m_artikelSeiten = new TArtikelSeitenSteuerung(artikel, this);
     PopupMenuSortierung = m_artikelSeiten->PopupMenuSortierung();
     Artikelnummer1 = m_artikelSeiten->Artikelnummer1();
+    m_artikelBilder = new TArtikelBilder({SpeedBtnBildNeu, SpeedBtnBildInTabelleSpeichern, SpeedBtnBildoeffnen,
+                                          SpeedBtnBildSpeichern, SpeedBtnBildLoeschen, SpeedBtnBildauf, SpeedBtnBildab,
+                                          ImgBild, PanBild},
+                                         this);
+    m_artikelDokumente = new TArtikelDokumente({SpeedBtnDokumentNeu, SpeedBtnDokumentOeffnen, SpeedBtnDokumentSpeichern,
+                                                SpeedBtnDokumentLoeschen, SpeedBtnDokumentAuf, SpeedBtnDokumentAb},
+                                               this);
+    m_bestellansichten = new TArtikelBestellansichten(m_artikelSeiten, this);
 
     TBuchungsSeiten buchungen;
     buchungen.fenster = this;

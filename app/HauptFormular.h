@@ -13,6 +13,9 @@
 // (the booking pages' forwarders and the mouse wheel).
 
 #include "ui_HauptFormular.h"
+#include "articles/ArtikelBestellansichten.h"
+#include "articles/ArtikelBilder.h"
+#include "articles/ArtikelDokumente.h"
 #include "articles/ArtikelSeitenSteuerung.h"
 #include "bookings/BuchungsSeitenSteuerung.h"
 #include "routines/HauptfensterWerte.h"
@@ -103,6 +106,27 @@ public:
     void SpeedBtnStammdatenWiedervorlageClick();
     void SpeedBtnStammdatenArtikelhaltbarkeitDruckenClick();
     TArtikelSeitenSteuerung* artikelSeiten() const { return m_artikelSeiten; }
+    // pictures and documents (TArtikelBilder, TArtikelDokumente)
+    void SpeedBtnBildNeuClick();
+    void SpeedBtnBildInTabelleSpeichernClick();
+    void SpeedBtnBildoeffnenClick();
+    void SpeedBtnBildSpeichernClick();
+    void SpeedBtnBildLoeschenClick();
+    void SpeedBtnBildaufClick();
+    void SpeedBtnBildabClick();
+    void ImgBildDblClick();
+    void SpeedBtnDokumentNeuClick();
+    void SpeedBtnDokumentOeffnenClick();
+    void SpeedBtnDokumentSpeichernClick();
+    void SpeedBtnDokumentLoeschenClick();
+    void SpeedBtnDokumentAufClick();
+    void SpeedBtnDokumentAbClick();
+    // order monitoring views (TArtikelBestellansichten)
+    void AlleBestellungen1Click();
+    void FlligeBestellungen1Click();
+    void HeuteLiefertermin1Click();
+    void BestellfilterAktivieren(const QString& sql, bool mitDatum);
+    void SpeedBtnBestellwesenClick();
 
     // --- booking pages (TBuchungsSeitenSteuerung) ---------------------------------------
     // One wheel step; false when the step had no effect.
@@ -196,6 +220,9 @@ private:
     void seitenSteuerungenAnlegen();
 
     TArtikelSeitenSteuerung* m_artikelSeiten = nullptr;
+    TArtikelBilder* m_artikelBilder = nullptr;
+    TArtikelDokumente* m_artikelDokumente = nullptr;
+    TArtikelBestellansichten* m_bestellansichten = nullptr;
     TBuchungsSeitenSteuerung* m_buchungsSeiten = nullptr;
     bool m_gezeigt = false;
 };

@@ -1,4 +1,4 @@
-// The article pages' handlers, forwarded to their controller.
+// The article pages' handlers, forwarded to their controllers.
 #include "HauptFormular.h"
 
 void THauptFormular::PageCtrlStammdatenChange() { m_artikelSeiten->PageCtrlStammdatenChange(); }
@@ -44,3 +44,26 @@ void THauptFormular::SpeedBtnStammdatenWiedervorlageClick() { m_artikelSeiten->S
 void THauptFormular::SpeedBtnStammdatenArtikelhaltbarkeitDruckenClick() {
     m_artikelSeiten->SpeedBtnStammdatenArtikelhaltbarkeitDruckenClick();
 }
+
+void THauptFormular::SpeedBtnBildNeuClick() { m_artikelBilder->SpeedBtnBildNeuClick(); }
+void THauptFormular::SpeedBtnBildInTabelleSpeichernClick() { m_artikelBilder->SpeedBtnBildInTabelleSpeichernClick(); }
+void THauptFormular::SpeedBtnBildoeffnenClick() { m_artikelBilder->SpeedBtnBildoeffnenClick(); }
+void THauptFormular::SpeedBtnBildSpeichernClick() { m_artikelBilder->SpeedBtnBildSpeichernClick(); }
+void THauptFormular::SpeedBtnBildLoeschenClick() { m_artikelBilder->SpeedBtnBildLoeschenClick(); }
+void THauptFormular::SpeedBtnBildaufClick() { m_artikelBilder->SpeedBtnBildaufClick(); }
+void THauptFormular::SpeedBtnBildabClick() { m_artikelBilder->SpeedBtnBildabClick(); }
+void THauptFormular::ImgBildDblClick() { m_artikelBilder->ImgBildDblClick(); }
+void THauptFormular::SpeedBtnDokumentNeuClick() { m_artikelDokumente->SpeedBtnDokumentNeuClick(); }
+void THauptFormular::SpeedBtnDokumentOeffnenClick() { m_artikelDokumente->SpeedBtnDokumentOeffnenClick(); }
+void THauptFormular::SpeedBtnDokumentSpeichernClick() { m_artikelDokumente->SpeedBtnDokumentSpeichernClick(); }
+void THauptFormular::SpeedBtnDokumentLoeschenClick() { m_artikelDokumente->SpeedBtnDokumentLoeschenClick(); }
+void THauptFormular::SpeedBtnDokumentAufClick() { m_artikelDokumente->SpeedBtnDokumentAufClick(); }
+void THauptFormular::SpeedBtnDokumentAbClick() { m_artikelDokumente->SpeedBtnDokumentAbClick(); }
+
+void THauptFormular::AlleBestellungen1Click() { m_bestellansichten->AlleBestellungen1Click(); }
+void THauptFormular::FlligeBestellungen1Click() { m_bestellansichten->FlligeBestellungen1Click(); }
+void THauptFormular::HeuteLiefertermin1Click() { m_bestellansichten->HeuteLiefertermin1Click(); }
+void THauptFormular::BestellfilterAktivieren(const QString& sql, bool mitDatum) {
+    m_bestellansichten->BestellfilterAktivieren(sql, mitDatum);
+}
+void THauptFormular::SpeedBtnBestellwesenClick() { TArtikelBestellansichten::SpeedBtnBestellwesenClick(); }

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -20,7 +19,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QShortcut>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,7 +70,7 @@ void THauptFormular::oeffnerVerbinden() {
         QToolButton* knopf;
     };
     const Oeffner oeffner[] = {
-        {Kunden1, SpeedBtnKunden}, {Lieferanten1, SpeedBtnLieferanten}, {Lagerorte1, SpeedBtnLager}, {Suchen1, SpeedBtnSuchen}, {Artikelsortierung1, SpeedBtnSortierung}, {Einstellungen1, nullptr}, {SerienChargennr1, nullptr}, {Stcklistenverwaltung1, nullptr}, {Datenexport1, nullptr}, {DatenimportScanner1, nullptr}, {Inventur1, nullptr}, {AlleBestellungen1, nullptr}, {FaelligeBestellungen1, nullptr}, {HeuteLiefertermin1, nullptr}, {Report1, nullptr}, {nullptr, SpeedBtnWarenbewegungen}, {nullptr, SpeedBtnWEListe}, {nullptr, SpeedBtnWAListe}, {nullptr, SpeedBtnBestellwesen}};
+        {Kunden1, SpeedBtnKunden}, {Lieferanten1, SpeedBtnLieferanten}, {Lagerorte1, SpeedBtnLager}, {Suchen1, SpeedBtnSuchen}, {Artikelsortierung1, SpeedBtnSortierung}, {Einstellungen1, nullptr}, {SerienChargennr1, nullptr}, {Stcklistenverwaltung1, nullptr}, {Datenexport1, nullptr}, {DatenimportScanner1, nullptr}, {Inventur1, nullptr}, {Report1, nullptr}, {nullptr, SpeedBtnWarenbewegungen}, {nullptr, SpeedBtnWEListe}, {nullptr, SpeedBtnWAListe}};
     for (const Oeffner& o : oeffner) {
         const TMenueOeffner oeffnen = UMenueOeffner(o.eintrag ? o.eintrag->objectName() : o.knopf->objectName());
         if (o.eintrag) o.eintrag->setEnabled(bool(oeffnen));
@@ -96,6 +94,14 @@ void THauptFormular::menueVerbinden() {
     connect(Suchen1, &QAction::triggered, SpeedBtnSuchen, &QToolButton::click);
     connect(Artikelsortierung1, &QAction::triggered, SpeedBtnSortierung, &QToolButton::click);
     PanFilter->installEventFilter(this);
+    // The order views are the article list's own; their submenu is shown
+    // with the purchasing module. The purchasing button opens its window
+    // once the purchasing area registered the opener.
+    verbinden(AlleBestellungen1, &QAction::triggered, &THauptFormular::AlleBestellungen1Click);
+    verbinden(FlligeBestellungen1, &QAction::triggered, &THauptFormular::FlligeBestellungen1Click);
+    verbinden(HeuteLiefertermin1, &QAction::triggered, &THauptFormular::HeuteLiefertermin1Click);
+    SpeedBtnBestellwesen->setEnabled(bool(UMenueOeffner(SpeedBtnBestellwesen->objectName())));
+    verbinden(SpeedBtnBestellwesen, &QToolButton::clicked, &THauptFormular::SpeedBtnBestellwesenClick);
 
     verbinden(Bearbeiten1, &QMenu::aboutToShow, &THauptFormular::Bearbeiten1Click);
     verbinden(Ausschneiden1, &QAction::triggered, &THauptFormular::Ausschneiden1Click);
@@ -188,7 +194,7 @@ void THauptFormular::Handbuch1Click() {
             katalogMeldung(Dlg::Kind::Information, 38);
             return;
         }
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(datei).absoluteFilePath()));
+        Dlg::openWithDefaultProgram(datei);
     } catch (...) {
         katalogMeldung(Dlg::Kind::Error, 37);
     }

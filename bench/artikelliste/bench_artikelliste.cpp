@@ -8,11 +8,15 @@
 //   filter_substring   a substring filter on the description, every hit read
 //   shelf_life         the shelf-life check opened, its first 50 rows read as
 //                      the grid reads them
+//   view_due           the order view "Fällige Bestellungen" (5,000 ordered
+//                      articles, about half of them due), every row read
+//   view_all           the order view "Alle Bestellungen", every row read
 //
 //   bench_artikelliste [articles]     (default 100000)
 
 #include "HauptFormular.h"
 #include "Programm.h"
+#include "articles/ArtikelBestellansichten.h"
 #include "articles/ArtikellisteAbfragen.h"
 #include "articles/filter/FilterFormular.h"
 #include "datamodule/DataModuleMain.h"
@@ -50,7 +54,9 @@ void fail(const QString& what) {
 }
 
 // Every tenth stock and every third shelf-life date NULL; the dates spread
-// over 400 days, so about a third of the dated articles fall due.
+// over 400 days, so about a third of the dated articles fall due. Every
+// twentieth article is ordered, its delivery date spread over 60 days
+// around today.
 void fill(const QString& dbPath, int articles) {
     QSqlDatabase db = DbAdmin::addFirebirdConnection(QStringLiteral("fill"), dbPath, DbAdmin::firebirdUser(),
                                                      DbAdmin::firebirdPassword());
@@ -58,7 +64,9 @@ void fill(const QString& dbPath, int articles) {
     db.transaction();
     QSqlQuery a(db);
     a.prepare(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, GRUPPE, EK_EURO, "
-                             "LAGERBESTAND, VORLAGE_TERMIN, LIEFERANT_NAME1) VALUES (?,?,?,?,?,?,?)"));
+                             "LAGERBESTAND, VORLAGE_TERMIN, LIEFERANT_NAME1, BESTELLDATUM, LIEFERTERMIN) "
+                             "VALUES (?,?,?,?,?,?,?,?,?)"));
+    const QDateTime heute = QDate::currentDate().startOfDay();
     for (int i = 0; i < articles; ++i) {
         a.addBindValue(artikel(i));
         a.addBindValue(QStringLiteral("Artikel Nummer %1 mit einer längeren Bezeichnung").arg(i));
@@ -67,6 +75,9 @@ void fill(const QString& dbPath, int articles) {
         a.addBindValue(i % 10 == 0 ? QVariant() : QVariant(double((i * 7919) % 1000)));
         a.addBindValue(i % 3 == 0 ? QVariant() : QVariant(QDateTime(QDate(2024, 1, 1).addDays(i % 400), QTime(0, 0))));
         a.addBindValue(QStringLiteral("Lieferant %1").arg(i % 30));
+        const bool bestellt = i % 20 == 0;
+        a.addBindValue(bestellt ? QVariant(heute.addDays(-40)) : QVariant());
+        a.addBindValue(bestellt ? QVariant(heute.addDays(i / 20 % 60 - 30)) : QVariant());
         if (!a.exec()) fail(a.lastError().text());
     }
     db.commit();
@@ -184,6 +195,25 @@ public:
         return r;
     }
 
+    // A view opened through its menu handler and every row read, against the
+    // same statement read in full.
+    Result ansicht(TBestellansicht art, void (THauptFormular::*handler)(), int mindestens) {
+        Db::Query* q = DataModuleMain->ZQueryMain;
+        Result r;
+        vorwaermen(UBestellansichtSql(art, SortierFeld), UBestellansichtMitDatum(art) ? QVariantList{QDate::currentDate()}
+                                                                                      : QVariantList{});
+        int zeilen = 0;
+        r.layer = ms([&] {
+            (m_w.get()->*handler)();
+            zeilen = q->recordCount();
+        });
+        if (zeilen < mindestens || !m_w->Suchfilteraus1->isEnabled()) fail(QStringLiteral("order view too short"));
+        int roh = 0;
+        r.raw = ms([&] { roh = rohLesen(m_raw, *q, [](const QSqlQuery&, int) { return true; }); });
+        if (roh != zeilen) fail(QStringLiteral("order view read differently"));
+        return r;
+    }
+
 private:
     // Runs a statement once and reads its rows, so neither side meets the
     // database's caches cold.
@@ -222,5 +252,7 @@ int main(int argc, char* argv[]) {
     print("sort_lagerbestand", bench.sortLagerbestand());
     print("filter_substring", bench.filterSubstring());
     print("shelf_life", bench.shelfLife());
+    print("view_due", bench.ansicht(TBestellansicht::Faellig, &THauptFormular::FlligeBestellungen1Click, 1000));
+    print("view_all", bench.ansicht(TBestellansicht::Alle, &THauptFormular::AlleBestellungen1Click, 5000));
     return 0;
 }

@@ -3,15 +3,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QUrl>
 #include <memory>
 
 namespace Dlg {
@@ -97,6 +100,15 @@ QString fileDialog(Kind kind, const QString& caption, const QString& directory, 
 }
 
 } // namespace
+
+bool DialogService::openFile(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+bool openWithDefaultProgram(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QFileInfo datei(path);
+    if (!datei.isFile()) return false;
+    return dialogs().openFile(datei.absoluteFilePath());
+}
 
 DialogService& dialogs() { return g_service ? *g_service : widgetDialogs(); }
 void setDialogs(DialogService* service) { g_service = service; }

@@ -91,6 +91,9 @@ public:
     virtual int execModal(QDialog& dialog) = 0;
     // Builds and shows the non-modal wait window; the caller closes and deletes it.
     virtual QWidget* showWaitWindow(const QString& text) = 0;
+    // Hands a file (an absolute path) to the desktop's default program for
+    // its type, as a file URL; false when the desktop refused.
+    virtual bool openFile(const QString& path);
 
     // Shows a message box; returns the Button pressed.
     int message(const Shown& box) { return ask(box).button; }
@@ -142,6 +145,12 @@ QWidget* showWaitWindow(const QString& text);
 
 // Runs a modal window of the program through the service.
 int execModal(QDialog& dialog);
+
+// Opens a file with the desktop's default program. Only an existing regular
+// file is opened, through a file URL, never a command line (paths come from
+// the shared database). False when the path names no regular file or the
+// desktop refused.
+bool openWithDefaultProgram(const QString& path);
 
 // Real boxes on screen.
 class WidgetDialogs : public DialogService {
@@ -199,10 +208,13 @@ public:
 
     const QVector<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
+    // The files handed to the desktop, absolute, in order; none is opened.
+    const QStringList& openedFiles() const { return m_openedFiles; }
     void clear() {
         m_shown.clear();
         m_answers.clear();
         m_unexpected.clear();
+        m_openedFiles.clear();
     }
     int pendingAnswers() const { return int(m_answers.size()); }
 
@@ -216,6 +228,10 @@ public:
     Answer ask(const Shown& box) override;
     int execModal(QDialog& dialog) override;
     QWidget* showWaitWindow(const QString& text) override;
+    bool openFile(const QString& path) override {
+        m_openedFiles << path;
+        return true;
+    }
 
 private:
     struct Queued {
@@ -227,6 +243,7 @@ private:
     QVector<Shown> m_shown;
     QVector<Queued> m_answers;
     QStringList m_unexpected;
+    QStringList m_openedFiles;
     DialogService* m_previous;
 };
 

@@ -6,11 +6,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPageSize>
@@ -20,7 +18,6 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QSpinBox>
-#include <QUrl>
 
 namespace Report {
 
@@ -190,10 +187,7 @@ void WidgetOutput::progressDone()
     m_progress = nullptr;
 }
 
-void WidgetOutput::showFile(const QString& path)
-{
-    if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
+void WidgetOutput::showFile(const QString& path) { Dlg::openWithDefaultProgram(path); }
 
 QString WidgetOutput::printerName() const { return QPrinterInfo::defaultPrinterName(); }
 

@@ -16,7 +16,6 @@
 #include "db/Query.h"
 #include "TestDialogs.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -126,11 +125,6 @@ private slots:
     void knoepfeDeutsch();
 
     void cleanup() { TabellenansichtenZurueckgesetzt = false; }
-
-public:
-    // Receives the manual's URL in place of the desktop.
-    Q_INVOKABLE void urlOeffnen(const QUrl& url) { geoeffnet << url; }
-    QList<QUrl> geoeffnet;
 };
 
 // The real start: data module, then the main window as the application's
@@ -357,15 +351,13 @@ void TestMainwindow::handbuch() {
     Fenster f;
     QVERIFY2(f.start(), qPrintable(f.dm->errorString()));
     Dlg::TestDialogs dialoge;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "urlOeffnen");
-    geoeffnet.clear();
 
     QFile::remove(QStringLiteral("MorvelLager2V10_5.pdf"));
     f.w->Handbuch1->trigger();
     QCOMPARE(dialoge.shown().size(), 1);
     QCOMPARE(dialoge.shown().last().kind, Dlg::Kind::Information);
     QVERIFY(dialoge.shown().last().text.startsWith(QStringLiteral("Das gewünschte Dokument konnte nicht geladen werden")));
-    QVERIFY(geoeffnet.isEmpty());
+    QVERIFY(dialoge.openedFiles().isEmpty());
 
     // Looked up exactly first, then without regard to case.
     QFile datei(QStringLiteral("morvellager2v10_5.PDF"));
@@ -373,9 +365,7 @@ void TestMainwindow::handbuch() {
     datei.close();
     f.w->Handbuch1->trigger();
     QCOMPARE(dialoge.shown().size(), 1);
-    QCOMPARE(geoeffnet.size(), 1);
-    QCOMPARE(geoeffnet.first().toLocalFile(), QFileInfo(datei).absoluteFilePath());
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(dialoge.openedFiles(), QStringList{QFileInfo(datei).absoluteFilePath()});
 }
 
 void TestMainwindow::memoAnzeige() {
@@ -536,8 +526,7 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
         knopf->click();
     }
     for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Lagerorte1, w->Einstellungen1, w->SerienChargennr1, w->Stcklistenverwaltung1, w->Datenexport1,
-                             w->DatenimportScanner1, w->Inventur1, w->AlleBestellungen1, w->FaelligeBestellungen1,
-                             w->HeuteLiefertermin1, w->Report1}) {
+                             w->DatenimportScanner1, w->Inventur1, w->Report1}) {
         QVERIFY2(!eintrag->isEnabled(), qPrintable(eintrag->objectName()));
         eintrag->trigger();
     }

@@ -8,6 +8,7 @@
 //   dialogs.answer(Dlg::Yes);
 //   ... code that asks ...
 //   QCOMPARE(dialogs.shown().last().text, ...);
+//   QCOMPARE(dialogs.openedFiles(), ...); // files handed to the desktop, none opened
 
 #include "dialogs/Dialogs.h"
 
