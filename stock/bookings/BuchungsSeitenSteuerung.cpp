@@ -689,7 +689,8 @@ void TBuchungsSeitenSteuerung::SpeedBtnWASNInWarenausgangClick() {
         int status = 0;
         if (!SerienChargen_InWarenausgangUebernehmen(m_s.StringGridWASerienChargen, m_s.EditWarenausgangMenge->text(),
                                                      m_s.CmbBoxWarenausgangLagerort, status))
-            Dlg::showWarning(katalogtext(status == 1 ? 805 : status == 2 ? 806 : 801));
+            Dlg::showWarning(katalogtext(status == 1 ? 805 : status == 2 ? 806
+                                                                         : 801));
         return;
     }
     try {

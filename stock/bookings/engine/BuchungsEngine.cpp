@@ -289,9 +289,9 @@ TLagerortErgebnis ULagerortBestandBuchen(Db::Connection& con, const TLagerortBuc
 void UBewegungSchreiben(Db::Connection& con, TJournal journal, const TBewegung& z) {
     const bool eingang = journal == TJournal::Eingang;
     QString sql = QStringLiteral(
-        "INSERT INTO %1 (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, PALETTEN, LAGER, LAGERORT, "
-        "AKTGESAMTLAGERBESTAND, SACHBEARBEITER, BEMERKUNG, BEMERKUNG2, BEMERKUNG3, BEMERKUNG4, BEMERKUNG5, "
-        "BEMERKUNG6, BEMERKUNG7, BEMERKUNG8, BEMERKUNG9, BEMERKUNG10, KUNDENNUMMER, AUFTRAGSNUMMER, PREIS")
+                      "INSERT INTO %1 (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, PALETTEN, LAGER, LAGERORT, "
+                      "AKTGESAMTLAGERBESTAND, SACHBEARBEITER, BEMERKUNG, BEMERKUNG2, BEMERKUNG3, BEMERKUNG4, BEMERKUNG5, "
+                      "BEMERKUNG6, BEMERKUNG7, BEMERKUNG8, BEMERKUNG9, BEMERKUNG10, KUNDENNUMMER, AUFTRAGSNUMMER, PREIS")
                       .arg(eingang ? QStringLiteral("Eingang") : QStringLiteral("Ausgang"));
     QVariantList werte{z.artikelnummer, zeitpunkt(z.datum), z.uhrzeit, z.menge, z.paletten, z.lager, z.lagerort,
                        z.aktGesamtbestand, z.sachbearbeiter};

@@ -153,7 +153,7 @@ enum class TDatumsmodus { Leer,
 TDatumsmodus UDatumsmodus(const QVariant& gespeichert, const QDate& datum);
 
 // What a row whose stock reaches exactly 0 gets.
-enum class TNullRegel { Freigeben, // the row is deleted: the location is free for other articles
+enum class TNullRegel { Freigeben,  // the row is deleted: the location is free for other articles
                         Behalten }; // the row is updated and stays with stock 0
 
 struct TLagerortBuchung {
@@ -173,9 +173,9 @@ struct TLagerortBuchung {
 };
 
 struct TLagerortZeile {
-    double bestand = 0;                      // NULL counts as 0
-    QVariant datum;                          // the booking kind's date column
-    std::array<QVariant, 3> daten;           // EINGANGSDATUM, AUSGANGSDATUM, UMBUCHUNGSDATUM
+    double bestand = 0;            // NULL counts as 0
+    QVariant datum;                // the booking kind's date column
+    std::array<QVariant, 3> daten; // EINGANGSDATUM, AUSGANGSDATUM, UMBUCHUNGSDATUM
 };
 
 // Reads the article's row of a location, under lock when asked (inside a

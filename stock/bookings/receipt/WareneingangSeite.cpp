@@ -85,6 +85,7 @@ bool maximalbestandPasst(double menge) {
         }
     } freigabe{q};
     q->close();
+    q->setConnection(DataModuleMain->ZConMain);
     q->setSql(QStringLiteral(
         "SELECT L.Lager, L.Lagerort, L.Bestand_Max, SUM(La.Lagerortbestand) AS Anzahl FROM Lager L LEFT OUTER JOIN "
         "Lagerorte La ON (L.Lager = La.Lager) and (L.Lagerort = La.Lagerort) WHERE (L.Lager = :P1) and (L.Lagerort = "
@@ -288,6 +289,7 @@ bool Wareneingang_SerienChargenLaden(QTableWidget* grid, const QString& artikeln
         }
     } freigabe{q};
     q->close();
+    q->setConnection(DataModuleMain->ZConMain);
     q->setSql(QStringLiteral("SELECT * FROM Seriennummern WHERE (Artikelnummer = :P1) and (Eingangsdatum = :P2) and "
                              "(E_Uhrzeit = :P3)"));
     q->setParam(QStringLiteral("P1"), artikelnummer);

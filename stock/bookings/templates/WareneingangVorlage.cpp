@@ -36,6 +36,7 @@ void parameterSetzen(Db::Query* q, const QVariantList& werte) {
 void grundstellung(Db::Query* q) {
     q->close();
     q->clearSql();
+    q->setConnection(DataModuleMain->ZConMain);
 }
 
 // True when the same template exists; a failed search counts as none.

@@ -109,6 +109,14 @@ struct Seiten {
 
 QWidget* fokus(const Seiten& s) { return s.w->focusWidget(); }
 
+// The boxes shown, without the wait window of the location proposals.
+QStringList meldungen(const Dlg::ScriptedDialogs& d) {
+    QStringList texte;
+    for (const Dlg::Shown& box : d.shown())
+        if (box.kind != Dlg::Kind::Wait) texte << box.text;
+    return texte;
+}
+
 } // namespace
 
 class TestBuchungsseitenfluss : public QObject {
@@ -169,14 +177,14 @@ void TestBuchungsseitenfluss::ohneBuchungsrecht() {
     Dlg::TestDialogs dialoge;
     QTest::keyClicks(s.w->EditWarenausgangMenge, QStringLiteral("4"));
     QTest::keyClicks(s.w->EditWareneingangMenge, QStringLiteral("4"));
-    QCOMPARE(dialoge.texts(), QStringList(2, WeTextKeineRechte));
+    QCOMPARE(meldungen(dialoge), QStringList(2, WeTextKeineRechte));
     QVERIFY(!s.w->SpeedBtnEingangSpeichern->isEnabled());
     QVERIFY(!s.w->SpeedBtnWarenausgangSpeichern->isEnabled());
 
     s.ortWaehlen(QStringLiteral("R1 | 1"));
     Wareneingang_Buchen(s.felder(), {});
-    QCOMPARE(dialoge.texts().size(), 3);
-    QCOMPARE(dialoge.texts().last(), WeTextKeineRechte);
+    QCOMPARE(meldungen(dialoge).size(), 3);
+    QCOMPARE(meldungen(dialoge).last(), WeTextKeineRechte);
     QCOMPARE(anzahl(QStringLiteral("Eingang")), 0);
 }
 
@@ -247,10 +255,14 @@ void TestBuchungsseitenfluss::eingabePruefen_data() {
     QTest::newRow("0") << "0" << QString() << WeTextMengeGroesser0 << menge << "0";
     QTest::newRow("-4") << "-4" << QString() << WeTextMengeGroesser0 << menge << "-4";
     QTest::newRow("Buchstaben") << "zwölf" << QString() << WeTextMengeNumerisch << menge << "zwölf";
-    QTest::newRow("Preis 1.86") << "5" << "1.86" << text(405) << preisFeld << "5";
-    QTest::newRow("Preis 0") << "5" << "0" << text(405) << preisFeld << "5";
-    QTest::newRow("Preis -1,5") << "5" << "-1,5" << text(405) << preisFeld << "5";
-    QTest::newRow("Preis 1,86") << "5" << "1,86" << QString() << QString() << "5";
+    QTest::newRow("Preis 1.86") << "5"
+                                << "1.86" << text(405) << preisFeld << "5";
+    QTest::newRow("Preis 0") << "5"
+                             << "0" << text(405) << preisFeld << "5";
+    QTest::newRow("Preis -1,5") << "5"
+                                << "-1,5" << text(405) << preisFeld << "5";
+    QTest::newRow("Preis 1,86") << "5"
+                                << "1,86" << QString() << QString() << "5";
 }
 
 // Each fault is refused with its one message and the focus on its field;
@@ -265,7 +277,10 @@ void TestBuchungsseitenfluss::eingabePruefen() {
     QVERIFY(s.start());
     Dlg::TestDialogs dialoge;
     s.eingangZeigen();
-    if (!preis.isNull()) WePreisModus = u'J';
+    if (!preis.isNull()) {
+        WePreisModus = u'J';
+        s.w->EditWareneingangPreis->setVisible(true); // as the settings show it in this mode
+    }
     s.w->EditWareneingangPreis->setText(preis);
     s.w->EditWareneingangMenge->setText(menge);
     s.ortWaehlen(QStringLiteral("R1 | 1"));
@@ -273,7 +288,7 @@ void TestBuchungsseitenfluss::eingabePruefen() {
 
     const bool fehler = Wareneingang_EingabePruefen(s.felder(), 0);
     QCOMPARE(fehler, !meldung.isEmpty());
-    QCOMPARE(dialoge.texts(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
+    QCOMPARE(meldungen(dialoge), meldung.isEmpty() ? QStringList() : QStringList{meldung});
     if (!feld.isEmpty()) QCOMPARE(fokus(s)->objectName(), feld);
     QCOMPARE(s.w->EditWareneingangMenge->text(), danach);
     QCOMPARE(s.w->EditWareneingangPreis->text(), preis);
@@ -311,7 +326,7 @@ void TestBuchungsseitenfluss::maximalbestand() {
     s.w->EditWareneingangMenge->setText(menge);
     s.ortWaehlen(QStringLiteral("R1 | 1"));
     QCOMPARE(Wareneingang_EingabePruefen(s.felder(), flag), abgelehnt);
-    QCOMPARE(dialoge.texts(), abgelehnt ? QStringList{WeTextMaximalbestand} : QStringList());
+    QCOMPARE(meldungen(dialoge), abgelehnt ? QStringList{WeTextMaximalbestand} : QStringList());
     if (abgelehnt) QCOMPARE(fokus(s), s.w->CmbBoxWareneingangLagerort);
 }
 
@@ -331,12 +346,12 @@ void TestBuchungsseitenfluss::buchungUeberSeite() {
     s.ortWaehlen(QStringLiteral("R1 | 1"));
     s.w->CmbBoxWareneingangBemerkungen->setEditText(QStringLiteral("Palette"));
 
-    dialoge.answer(Dlg::Yes);                // book?
+    dialoge.answer(Dlg::Yes);               // book?
     dialoge.answerNotAgain(Dlg::Yes, true); // a further receipt? (box ticked)
     QTest::mouseClick(s.w->SpeedBtnEingangSpeichern, Qt::LeftButton);
 
-    QCOMPARE(dialoge.texts(), (QStringList{WeTextBuchenFrage, text(1350), WeTextNochEiner}));
-    QCOMPARE(wert(QStringLiteral("SELECT MENGE FROM Eingang")).toDouble(), 12.0);
+    QCOMPARE(meldungen(dialoge), (QStringList{WeTextBuchenFrage, text(1350), WeTextNochEiner}));
+    QCOMPARE(wert(QStringLiteral("SELECT LIEFERMENGE FROM Eingang")).toDouble(), 12.0);
     QCOMPARE(wert(QStringLiteral("SELECT AUFTRAGSNUMMER FROM Eingang")).toString(), QStringLiteral("42"));
     QCOMPARE(wert(QStringLiteral("SELECT WENUMMER FROM ALSYSTEM")).toInt(), 42);
     QCOMPARE(wert(QStringLiteral("SELECT LAGERBESTAND FROM Stammdaten")).toDouble(), 17.0);
@@ -364,7 +379,7 @@ void TestBuchungsseitenfluss::fehlgeschlageneBuchung() {
         QStringLiteral("CREATE TRIGGER TR_TESTFEHLER FOR Eingang BEFORE INSERT AS BEGIN EXCEPTION E_TESTFEHLER; END"));
     dialoge.answer(Dlg::Yes);
     s.w->SpeedBtnEingangSpeichernClick();
-    QCOMPARE(dialoge.texts(), (QStringList{WeTextBuchenFrage, text(1350), WeTextFehler}));
+    QCOMPARE(meldungen(dialoge), (QStringList{WeTextBuchenFrage, text(1350), WeTextFehler}));
     QCOMPARE(anzahl(QStringLiteral("Eingang")), 0);
     QCOMPARE(wert(QStringLiteral("SELECT LAGERBESTAND FROM Stammdaten")).toDouble(), 5.0);
     QCOMPARE(s.w->EditWareneingangMenge->text(), QString());
@@ -383,7 +398,7 @@ void TestBuchungsseitenfluss::fehlgeschlagenerBeleg() {
     s.w->ChkBoxWareneingangDrucken->setChecked(true);
     dialoge.answer(Dlg::Yes);
     s.w->SpeedBtnEingangSpeichernClick();
-    QCOMPARE(dialoge.texts(), (QStringList{WeTextBuchenFrage, text(1350), text(400)}));
+    QCOMPARE(meldungen(dialoge), (QStringList{WeTextBuchenFrage, text(1350), text(400)}));
     QCOMPARE(anzahl(QStringLiteral("Eingang")), 1);
     QCOMPARE(s.w->EditWareneingangMenge->text(), QString());
 }
@@ -408,7 +423,7 @@ void TestBuchungsseitenfluss::vorlageSpeichern() {
     };
     speichern();
     speichern();
-    QCOMPARE(dialoge.texts(), (QStringList{text(402), text(402), VorlageTextSchonGespeichert}));
+    QCOMPARE(meldungen(dialoge), (QStringList{text(402), text(402), VorlageTextSchonGespeichert}));
     const QString zeilen = QStringLiteral("Quikbuch WHERE EINGANG_AUSGANG_UMBUCH = 'E'");
     QCOMPARE(anzahl(zeilen), 1);
     QCOMPARE(wert(QStringLiteral("SELECT LFD_NUMMER FROM Quikbuch WHERE EINGANG_AUSGANG_UMBUCH = 'E'")).toInt(), 2);
@@ -434,9 +449,10 @@ void TestBuchungsseitenfluss::vorlageEinfuegenFehlgeschlagen() {
     s.ortWaehlen(QStringLiteral("R2 | 1"));
     QVERIFY(!Wareneingang_EingabePruefen(s.felder(), 1));
     QVERIFY(!Wareneingang_VorlageSpeichern(s.felder()));
-    QCOMPARE(dialoge.shown().size(), 1);
-    QCOMPARE(dialoge.shown().first().kind, Dlg::Kind::Error);
-    QVERIFY2(dialoge.texts().first().contains(QStringLiteral("Vorlage abgelehnt")), qPrintable(dialoge.texts().first()));
+    QCOMPARE(meldungen(dialoge).size(), 1);
+    QCOMPARE(dialoge.shown().last().kind, Dlg::Kind::Error);
+
+    QVERIFY2(meldungen(dialoge).first().contains(QStringLiteral("Vorlage abgelehnt")), qPrintable(meldungen(dialoge).first()));
     QCOMPARE(anzahl(QStringLiteral("Quikbuch")), 0);
     QVERIFY(!con().inTransaction());
 }
@@ -448,12 +464,11 @@ void TestBuchungsseitenfluss::vorlageKopieren() {
     Seiten s;
     QVERIFY(s.start());
     Dlg::TestDialogs dialoge;
-    QVariantMap vorlage{{"EINGANG_AUSGANG_UMBUCH", "E"}, {"MENGE", 9.0},        {"EINGANGSLAGER", 1},
-                        {"EINGANGSLAGERORT", "R7"},      {"SACHBEARBEITER", "X"}, {"BEMERKUNG", "kopiert"}};
+    QVariantMap vorlage{{"EINGANG_AUSGANG_UMBUCH", "E"}, {"MENGE", 9.0}, {"EINGANGSLAGER", 1}, {"EINGANGSLAGERORT", "R7"}, {"SACHBEARBEITER", "X"}, {"BEMERKUNG", "kopiert"}};
     s.w->CmbBoxWareneingangBemerkungen->setVisible(true);
     TQuickbuchSeitenSicht& sicht = *s.w->buchungsSeiten();
     QVERIFY(!UVorlageKopieren(sicht, u'E', vorlage));
-    QCOMPARE(dialoge.texts(), QStringList{text(652)});
+    QCOMPARE(meldungen(dialoge), QStringList{text(652)});
     QCOMPARE(s.w->PageCtrlMain->currentWidget(), s.w->TabSheetWareneingang);
     QCOMPARE(s.w->EditWareneingangMenge->text(), QString());
     QCOMPARE(s.w->CmbBoxWareneingangBemerkungen->currentText(), QString());
@@ -468,8 +483,7 @@ void TestBuchungsseitenfluss::vorlageKopieren() {
 
     s.w->CmbBoxWarenausgangLagerort->addItems({QStringLiteral("R1 | 1 [Bstd.: 5]"), QStringLiteral("R3 | 1 [Bstd.: 2]")});
     QVERIFY(UVorlageKopieren(sicht, u'A',
-                             {{"EINGANG_AUSGANG_UMBUCH", "A"}, {"MENGE", 2.0}, {"AUSGANGSLAGER", 1},
-                              {"AUSGANGSLAGERORT", "R3"}}));
+                             {{"EINGANG_AUSGANG_UMBUCH", "A"}, {"MENGE", 2.0}, {"AUSGANGSLAGER", 1}, {"AUSGANGSLAGERORT", "R3"}}));
     QCOMPARE(s.w->PageCtrlMain->currentWidget(), s.w->TabSheetWarenausgang);
     QCOMPARE(s.w->CmbBoxWarenausgangLagerort->currentIndex(), 1);
     QCOMPARE(s.w->EditWarenausgangMenge->text(), QStringLiteral("2"));
@@ -482,7 +496,7 @@ void TestBuchungsseitenfluss::vorlagenListeLeer() {
     Dlg::TestDialogs dialoge;
     QuickbuchFormular->SpeedBtnQuickbuchKopierenClick();
     QuickbuchFormular->SpeedBtnVorgabeLoeschenClick();
-    QCOMPARE(dialoge.texts(), (QStringList{text(653), text(651)}));
+    QCOMPARE(meldungen(dialoge), (QStringList{text(653), text(651)}));
 
     con().execute(QStringLiteral("INSERT INTO Quikbuch (ARTIKELNUMMER, LFD_NUMMER, EINGANG_AUSGANG_UMBUCH, MENGE) "
                                  "VALUES ('A-1', 1, 'E', 1)"));
@@ -492,7 +506,7 @@ void TestBuchungsseitenfluss::vorlagenListeLeer() {
     QCOMPARE(anzahl(QStringLiteral("Quikbuch")), 1);
     dialoge.answer(Dlg::Yes);
     QuickbuchFormular->SpeedBtnVorgabeLoeschenClick();
-    QCOMPARE(dialoge.texts().mid(2), (QStringList{text(650), text(650)}));
+    QCOMPARE(meldungen(dialoge).mid(2), (QStringList{text(650), text(650)}));
     QCOMPARE(anzahl(QStringLiteral("Quikbuch")), 0);
 }
 
@@ -556,22 +570,22 @@ void TestBuchungsseitenfluss::serienInWarenausgang() {
     QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("3"));
     QCOMPARE(s.w->CmbBoxWarenausgangLagerort->currentIndex(), 1);
     QCOMPARE(s.w->EditWarenausgangMenge->text(), QStringLiteral("5"));
-    QVERIFY(dialoge.texts().isEmpty());
+    QVERIFY(meldungen(dialoge).isEmpty());
 
     s.w->SpeedBtnWASNInWarenausgangClick();
-    QCOMPARE(dialoge.texts(), QStringList{text(802)});
+    QCOMPARE(meldungen(dialoge), QStringList{text(802)});
     QVERIFY(!grid->item(2, 0) || grid->item(2, 0)->text().isEmpty());
     QCOMPARE(s.w->EditWarenausgangMenge->text(), QStringLiteral("5"));
 
     for (int z = 1; z <= 100; ++z) grid->setItem(z, 0, new QTableWidgetItem(QStringLiteral("X%1").arg(z)));
     s.w->SpeedBtnWASNInWarenausgangClick();
-    QCOMPARE(dialoge.texts().last(), text(803));
+    QCOMPARE(meldungen(dialoge).last(), text(803));
 
     serien->close();
     serien->setSql(QStringLiteral("SELECT * FROM Seriennummern WHERE 1 = 0"));
     serien->open();
     s.w->SpeedBtnWASNInWarenausgangClick();
-    QCOMPARE(dialoge.texts().last(), text(804));
+    QCOMPARE(meldungen(dialoge).last(), text(804));
 }
 
 // First in, first out with no issue quantity: 805, nothing filled.
@@ -592,7 +606,7 @@ void TestBuchungsseitenfluss::serienFifoOhneMenge() {
     s.w->SpeedBtnWASNInWarenausgangClick();
     QCOMPARE(dialoge.shown().size(), 1);
     QCOMPARE(dialoge.shown().first().kind, Dlg::Kind::Warning);
-    QCOMPARE(dialoge.texts(), QStringList{text(805)});
+    QCOMPARE(meldungen(dialoge), QStringList{text(805)});
 }
 
 // The chart opens only over a choice with entries (else 301); the transfer
@@ -605,7 +619,7 @@ void TestBuchungsseitenfluss::grafik() {
     Dlg::TestDialogs dialoge;
     s.w->CmbBoxWarenausgangLagerort->clear();
     s.w->SpeedBtnWarenausgangGrafikClick();
-    QCOMPARE(dialoge.texts(), QStringList{text(301)});
+    QCOMPARE(meldungen(dialoge), QStringList{text(301)});
     QVERIFY(attrappe.geoeffnet.isEmpty());
 
     s.w->CmbBoxWarenumbuchungLagerortAusgang->addItem(QStringLiteral("R1 | 1 [Bstd.: 5]"));
