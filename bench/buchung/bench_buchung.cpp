@@ -10,18 +10,29 @@
 // components (the questions' unlocked check, the locked check again, the
 // component issues) against the plain SQL of the same writes:
 //   receipt_bom50 engine_ms=<x> raw_ms=<y> ratio=<x/y>
+// and the preparation of the receipt page (PageCtrlMainChange: clearing,
+// proposals, preset, the page's journal opened) on the same databases:
+//   page_receipt_enter_<articles> ms=<x>
+//   page_receipt_enter_growth=<large / small>
 //
 //   bench_buchung [movements] [receipts]     (defaults 1000000 and 200)
 
 #include "BenchDaten.h"
+#include "bookings/BuchungsSeitenSteuerung.h"
 #include "bookings/receipt/WareneingangBuchung.h"
 #include "datamodule/DataModuleMain.h"
 #include "dbadmin/Installation.h"
 #include "dialogs/Dialogs.h"
 #include "routines/Einstellungswerte.h"
+#include "widgets/DBControls.h"
+#include "widgets/DBGrid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -127,6 +138,36 @@ public:
         return {median(engine), median(raw)};
     }
 
+    // The median of `n` entries into the receipt page from the master-data
+    // page, on a page built with the controls the preparation drives.
+    double seiteBetreten(int n) {
+        QWidget fenster;
+        TBuchungsSeiten s;
+        s.fenster = &fenster;
+        s.PageCtrlMain = new QTabWidget(&fenster);
+        s.TabSheetStammdaten = new QWidget;
+        s.TabSheetWareneingang = new QWidget;
+        s.TabSheetWarenausgang = new QWidget;
+        s.TabSheetWarenumbuchung = new QWidget;
+        for (QWidget* seite : {s.TabSheetStammdaten, s.TabSheetWareneingang, s.TabSheetWarenausgang,
+                               s.TabSheetWarenumbuchung})
+            s.PageCtrlMain->addTab(seite, QString());
+        s.EditWareneingangMenge = new QLineEdit(s.TabSheetWareneingang);
+        s.CmbBoxWareneingangLagerort = new QComboBox(s.TabSheetWareneingang);
+        s.DBGridWareneingaenge = new Widgets::TDBGrid(s.TabSheetWareneingang);
+        s.DBGridWarenausgaenge = new Widgets::TDBGrid(s.TabSheetWarenausgang);
+        s.DBGridWarenumbuchungen = new Widgets::TDBGrid(s.TabSheetWarenumbuchung);
+        s.DBGridWareneingaenge->setDataSource(DataModuleMain->DataSrcWareneingaenge);
+        TBuchungsSeitenSteuerung steuerung(s);
+        QVector<double> zeiten;
+        for (int k = 0; k < n; ++k) {
+            s.PageCtrlMain->setCurrentWidget(s.TabSheetStammdaten);
+            zeiten << ms([&] { s.PageCtrlMain->setCurrentWidget(s.TabSheetWareneingang); });
+            if (!DataModuleMain->ZQueryWareneingaenge->active()) fail(QStringLiteral("journal not open"));
+        }
+        return median(zeiten);
+    }
+
 private:
     TWareneingangDaten eingang() const {
         TWareneingangDaten d = Wareneingang_Vorgaben();
@@ -224,10 +265,14 @@ int main(int argc, char* argv[]) {
     const int receipts = argc > 2 ? std::atoi(argv[2]) : 200;
     LagerortFreigeben = QStringLiteral("J");
 
+    WeWaBuchenErlaubt = true;
+
     Result klein, gross, stueckliste;
+    double seiteKlein = 0, seiteGross = 0;
     {
         Bench small(1000, movements);
         klein = small.receipt(receipts);
+        seiteKlein = small.seiteBetreten(50);
     }
     print(QStringLiteral("receipt_1000"), klein);
     {
@@ -235,9 +280,12 @@ int main(int argc, char* argv[]) {
         gross = large.receipt(receipts);
         large.stuecklisteAnlegen(100000, 50);
         stueckliste = large.receiptBom(std::max(receipts / 4, 1), dialogs);
+        seiteGross = large.seiteBetreten(50);
     }
     print(QStringLiteral("receipt_100000"), gross);
     print(QStringLiteral("receipt_bom50"), stueckliste);
     std::printf("receipt_growth=%.2f\n", klein.engine > 0 ? gross.engine / klein.engine : 0.0);
+    std::printf("page_receipt_enter_1000 ms=%.4f\npage_receipt_enter_100000 ms=%.4f\n", seiteKlein, seiteGross);
+    std::printf("page_receipt_enter_growth=%.2f\n", seiteKlein > 0 ? seiteGross / seiteKlein : 0.0);
     return 0;
 }

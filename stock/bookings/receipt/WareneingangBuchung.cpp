@@ -331,7 +331,8 @@ void ansichtenAuffrischen(const TWareneingangDaten& d, bool gebucht) {
 
 } // namespace
 
-bool Wareneingang_Durchfuehren(TWareneingangDaten& d) {
+bool Wareneingang_Durchfuehren(TWareneingangDaten& d, TBuchungsausgang* ausgang) {
+    if (ausgang) *ausgang = TBuchungsausgang::Fehler;
     if (!DataModuleMain) return false;
     Db::Connection& con = *DataModuleMain->ZConMain;
     bool gebucht = false;
@@ -342,6 +343,7 @@ bool Wareneingang_Durchfuehren(TWareneingangDaten& d) {
             nullFrageStellen(con, d);
             const TWareneingangErgebnis e = Wareneingang_Transaktion(con, d);
             if (e.ausgang == TBuchungsausgang::AntwortVeraltet) continue;
+            if (ausgang) *ausgang = e.ausgang;
             if (e.ausgang == TBuchungsausgang::Gesperrt) Dlg::showError(e.text);
             if (e.stuecklisteFehlercode != 0) Dlg::showError(StuecklisteFehlerText + QString::number(e.stuecklisteFehlercode));
             if (e.gebucht()) {
@@ -353,6 +355,7 @@ bool Wareneingang_Durchfuehren(TWareneingangDaten& d) {
         }
     } catch (...) {
         gebucht = false;
+        if (ausgang) *ausgang = TBuchungsausgang::Fehler;
     }
     ansichtenAuffrischen(d, gebucht);
     return gebucht;
@@ -385,7 +388,7 @@ TWareneingangDaten Wareneingang_SeiteLesen(const TWareneingangSeite& s) {
     return d;
 }
 
-bool Wareneingang_Durchfuehren(const TWareneingangSeite& seite) {
+bool Wareneingang_Durchfuehren(const TWareneingangSeite& seite, TBuchungsausgang* ausgang) {
     TWareneingangDaten d = Wareneingang_SeiteLesen(seite);
-    return Wareneingang_Durchfuehren(d);
+    return Wareneingang_Durchfuehren(d, ausgang);
 }

@@ -146,8 +146,9 @@ TWareneingangErgebnis Wareneingang_Transaktion(Db::Connection& con, const TWaren
 // and serial numbers are re-read. True when committed; shows no failure
 // text of a step (the page shows its own message) except a failed component
 // step: "Fehler in Modul U_Stueckliste_Buchen - Fehlercode: " + code, after
-// the rollback.
-bool Wareneingang_Durchfuehren(TWareneingangDaten& d);
+// the rollback. `ausgang`, when given, gets how the booking ended (Gesperrt:
+// the lock message was shown).
+bool Wareneingang_Durchfuehren(TWareneingangDaten& d, TBuchungsausgang* ausgang = nullptr);
 
 // The controls of the receipt page the booking reads.
 struct TWareneingangSeite {
@@ -165,4 +166,4 @@ struct TWareneingangSeite {
 // the location of WeLager/WeLagerort, the settings in force and the proposal.
 TWareneingangDaten Wareneingang_SeiteLesen(const TWareneingangSeite& seite);
 // The page's receipt: Wareneingang_SeiteLesen, then the booking above.
-bool Wareneingang_Durchfuehren(const TWareneingangSeite& seite);
+bool Wareneingang_Durchfuehren(const TWareneingangSeite& seite, TBuchungsausgang* ausgang = nullptr);
