@@ -1,16 +1,22 @@
-// Benchmark of one goods receipt through Wareneingang_Durchfuehren (locked
-// reads, relative writes, the receipt number, the journal row, commit and the
-// views re-read) against the minimal plain SQL of the same booking (two
-// updates, the journal insert, commit, re-read of the changed rows), on a
-// generated stock database with 1,000 and with 100,000 articles. One line per
-// size and the growth from the small to the large database:
+// Benchmark of one goods receipt, goods issue and stock transfer through
+// their flows (Wareneingang_Durchfuehren, Warenausgang_Durchfuehren,
+// Warenumbuchung_Durchfuehren: locked reads, relative writes, the number, the
+// journal row, commit and the views re-read) against the minimal plain SQL of
+// the same booking (the updates, the journal insert, commit, re-read of the
+// changed rows), on a generated stock database with 1,000 and with 100,000
+// articles. One line per case and size and the growth from the small to the
+// large database:
 //   receipt_<articles> engine_ms=<x> raw_ms=<y> ratio=<x/y>
 //   receipt_growth=<engine large / engine small>
+//   issue_<articles> ...      issue_growth=...
+//   transfer_<articles> ...   transfer_growth=...
 //
-//   bench_buchung [movements] [receipts]     (defaults 1000000 and 200)
+//   bench_buchung [movements] [bookings]     (defaults 1000000 and 200)
 
 #include "BenchDaten.h"
+#include "bookings/issue/WarenausgangBuchung.h"
 #include "bookings/receipt/WareneingangBuchung.h"
+#include "bookings/transfer/WarenumbuchungBuchung.h"
 #include "datamodule/DataModuleMain.h"
 #include "dbadmin/Installation.h"
 #include "dialogs/Dialogs.h"
@@ -65,8 +71,11 @@ public:
         if (!liste->locate(QStringLiteral("ARTIKELNUMMER"), m_artikel)) fail(QStringLiteral("article not found"));
         const int i = m_artikel.mid(1).toInt();
         m_lagerort = QStringLiteral("R%1-0").arg(i % 1000);
-        // The page's views of the article are open, as on the receipt page.
-        if (!DataModuleMain->ZQueryWareneingaenge->active()) DataModuleMain->ZQueryWareneingaenge->open();
+        m_lagerort2 = QStringLiteral("R%1-1").arg(i % 1000);
+        // The pages' views of the article are open, as on the booking pages.
+        for (Db::Query* q : {DataModuleMain->ZQueryWareneingaenge, DataModuleMain->ZQueryWarenausgaenge,
+                             DataModuleMain->ZQueryWarenumbuchungen})
+            if (!q->active()) q->open();
     }
     ~Bench() {
         m_raw = QSqlDatabase();
@@ -90,6 +99,51 @@ public:
                 if (!Wareneingang_Durchfuehren(d)) fail(QStringLiteral("receipt failed"));
             });
             raw << ms([&] { rawReceipt(); });
+        }
+        return {median(engine), median(raw)};
+    }
+
+    // Issues of 1 from the location; the stock may go below 0 (agreed).
+    Result issue(int n) {
+        QVector<double> engine, raw;
+        for (int k = 0; k < n; ++k) {
+            TWarenausgangDaten d = Warenausgang_Vorgaben();
+            d.artikelnummer = m_artikel;
+            d.menge = QStringLiteral("1");
+            d.datum = QDate::currentDate();
+            d.lager = QStringLiteral("1");
+            d.lagerort = m_lagerort;
+            d.sachbearbeiter = QStringLiteral("Bench");
+            d.nummer = d.vorgeschlageneNummer;
+            d.gesamtUnterNull = d.lagerortUnterNull = true;
+            bool zuKlein = false;
+            engine << ms([&] {
+                if (!Warenausgang_Durchfuehren(d, zuKlein)) fail(QStringLiteral("issue failed"));
+            });
+            raw << ms([&] { rawIssue(); });
+        }
+        return {median(engine), median(raw)};
+    }
+
+    // Transfers of 1 between the article's two locations, back and forth.
+    Result transfer(int n) {
+        QVector<double> engine, raw;
+        for (int k = 0; k < n; ++k) {
+            const bool hin = k % 2 == 0;
+            TWarenumbuchungDaten d = Warenumbuchung_Vorgaben();
+            d.artikelnummer = m_artikel;
+            d.menge = QStringLiteral("1");
+            d.datum = QDate::currentDate();
+            d.ausgangslager = hin ? QStringLiteral("1") : QStringLiteral("2");
+            d.ausgangslagerort = hin ? m_lagerort : m_lagerort2;
+            d.eingangslager = hin ? QStringLiteral("2") : QStringLiteral("1");
+            d.eingangslagerort = hin ? m_lagerort2 : m_lagerort;
+            d.sachbearbeiter = QStringLiteral("Bench");
+            d.nummer = d.vorgeschlageneNummer;
+            engine << ms([&] {
+                if (!Warenumbuchung_Durchfuehren(d)) fail(QStringLiteral("transfer failed"));
+            });
+            raw << ms([&] { rawTransfer(hin); });
         }
         return {median(engine), median(raw)};
     }
@@ -134,15 +188,91 @@ private:
         readAll(r);
     }
 
+    void rawIssue() {
+        const QDate heute = QDate::currentDate();
+        const QString uhrzeit = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        m_raw.transaction();
+        {
+            QSqlQuery q(m_raw);
+            exec(q, QStringLiteral("UPDATE Stammdaten SET LAGERBESTAND = LAGERBESTAND - ? WHERE ARTIKELNUMMER = ?"),
+                 {1.0, m_artikel});
+            exec(q, QStringLiteral("UPDATE Lagerorte SET LAGERORTBESTAND = LAGERORTBESTAND - ? WHERE ARTIKELNUMMER = ? "
+                                   "AND LAGER = ? AND LAGERORT = ?"),
+                 {1.0, m_artikel, 1, m_lagerort});
+            exec(q, QStringLiteral("INSERT INTO Ausgang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, LAGER, "
+                                   "LAGERORT) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {m_artikel, heute.startOfDay(), uhrzeit, 1.0, 1, m_lagerort});
+        }
+        m_raw.commit();
+        QSqlQuery r(m_raw);
+        r.setForwardOnly(true);
+        exec(r, QStringLiteral("SELECT * FROM Stammdaten WHERE ARTIKELNUMMER = ?"), {m_artikel});
+        readAll(r);
+        exec(r, QStringLiteral("SELECT * FROM Lagerorte WHERE ARTIKELNUMMER = ? AND LAGER = ? AND LAGERORT = ?"),
+             {m_artikel, 1, m_lagerort});
+        readAll(r);
+        exec(r, QStringLiteral("SELECT * FROM Ausgang WHERE ARTIKELNUMMER = ? AND LIEFERDATUM = ? AND UHRZEIT = ?"),
+             {m_artikel, heute.startOfDay(), uhrzeit});
+        readAll(r);
+    }
+
+    void rawTransfer(bool hin) {
+        const QDate heute = QDate::currentDate();
+        const QString uhrzeit = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        const int vonLager = hin ? 1 : 2, nachLager = hin ? 2 : 1;
+        const QString von = hin ? m_lagerort : m_lagerort2, nach = hin ? m_lagerort2 : m_lagerort;
+        m_raw.transaction();
+        {
+            QSqlQuery q(m_raw);
+            const QString ort = QStringLiteral("UPDATE Lagerorte SET LAGERORTBESTAND = LAGERORTBESTAND + ? WHERE "
+                                               "ARTIKELNUMMER = ? AND LAGER = ? AND LAGERORT = ?");
+            exec(q, ort, {1.0, m_artikel, nachLager, nach});
+            exec(q, ort, {-1.0, m_artikel, vonLager, von});
+            exec(q, QStringLiteral("INSERT INTO Umbuch (ARTIKELNUMMER, UMBUCHDATUM, UHRZEIT, MENGE, AUSGANGSLAGER, "
+                                   "AUSGANGSLAGERORT, EINGANGSLAGER, EINGANGSLAGERORT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {m_artikel, heute.startOfDay(), uhrzeit, 1.0, vonLager, von, nachLager, nach});
+        }
+        m_raw.commit();
+        QSqlQuery r(m_raw);
+        r.setForwardOnly(true);
+        exec(r, QStringLiteral("SELECT * FROM Stammdaten WHERE ARTIKELNUMMER = ?"), {m_artikel});
+        readAll(r);
+        exec(r, QStringLiteral("SELECT * FROM Lagerorte WHERE ARTIKELNUMMER = ?"), {m_artikel});
+        readAll(r);
+        exec(r, QStringLiteral("SELECT * FROM Umbuch WHERE ARTIKELNUMMER = ? AND UMBUCHDATUM = ? AND UHRZEIT = ?"),
+             {m_artikel, heute.startOfDay(), uhrzeit});
+        readAll(r);
+    }
+
     QTemporaryDir m_dir;
     QSqlDatabase m_raw;
-    QString m_artikel, m_lagerort;
+    QString m_artikel, m_lagerort, m_lagerort2;
 };
 
-void print(int articles, const Result& r) {
-    std::printf("receipt_%d engine_ms=%.4f raw_ms=%.4f ratio=%.2f\n", articles, r.engine, r.raw,
+void print(const char* fall, int articles, const Result& r) {
+    std::printf("%s_%d engine_ms=%.4f raw_ms=%.4f ratio=%.2f\n", fall, articles, r.engine, r.raw,
                 r.raw > 0 ? r.engine / r.raw : 0.0);
     std::fflush(stdout);
+}
+
+struct Results {
+    Result receipt, issue, transfer;
+};
+
+Results alle(int articles, int movements, int n) {
+    Bench b(articles, movements);
+    Results r;
+    r.receipt = b.receipt(n);
+    print("receipt", articles, r.receipt);
+    r.issue = b.issue(n);
+    print("issue", articles, r.issue);
+    r.transfer = b.transfer(n);
+    print("transfer", articles, r.transfer);
+    return r;
+}
+
+void wachstum(const char* fall, const Result& klein, const Result& gross) {
+    std::printf("%s_growth=%.2f\n", fall, klein.engine > 0 ? gross.engine / klein.engine : 0.0);
 }
 
 } // namespace
@@ -155,19 +285,11 @@ int main(int argc, char* argv[]) {
     Dlg::ScriptedDialogs dialogs; // no box may wait for a person (1350 needs no answer)
     const int movements = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int receipts = argc > 2 ? std::atoi(argv[2]) : 200;
-    LagerortFreigeben = QStringLiteral("J");
-
-    Result klein, gross;
-    {
-        Bench small(1000, movements);
-        klein = small.receipt(receipts);
-    }
-    print(1000, klein);
-    {
-        Bench large(100000, movements);
-        gross = large.receipt(receipts);
-    }
-    print(100000, gross);
-    std::printf("receipt_growth=%.2f\n", klein.engine > 0 ? gross.engine / klein.engine : 0.0);
+    LagerortFreigeben = QStringLiteral("N"); // the locations stay for the issues and transfers
+    const Results klein = alle(1000, movements, receipts);
+    const Results gross = alle(100000, movements, receipts);
+    wachstum("receipt", klein.receipt, gross.receipt);
+    wachstum("issue", klein.issue, gross.issue);
+    wachstum("transfer", klein.transfer, gross.transfer);
     return 0;
 }
