@@ -219,7 +219,6 @@ QVector<TWaLagerZeile> lagerLesen() {
     return lager;
 }
 
-
 // The rows the template list holds now (the current article's templates of
 // the kind last shown).
 int vorlagenAnzahl() {
@@ -234,7 +233,7 @@ int vorlagenAnzahl() {
 void UWarenausgangSerienbelegAnmelden(TWaSerienbelegDrucker drucker) { serienbelegDrucker() = std::move(drucker); }
 
 TWaLagerortAngebot UWarenausgangLagerorteWaehlen(const QVector<TWaLagerortZeile>& orte,
-                                                const QVector<TWaLagerZeile>& lager) {
+                                                 const QVector<TWaLagerZeile>& lager) {
     QHash<QString, QString> gesperrt; // by warehouse and location: Lager.Gesperrt
     for (const TWaLagerZeile& l : lager) {
         const QString schluessel = l.lager + u'\x1f' + l.lagerort;
@@ -264,7 +263,7 @@ bool Warenausgang_Vorbelegen(const TWarenausgangSeite& s) {
         if (s.EditWarenausgangMenge) {
             if (MaxMengeEinsProLagerort) s.EditWarenausgangMenge->setText(QStringLiteral("1"));
             else s.EditWarenausgangMenge->setText(artikelZahl("VORGABE_WA_MENGE") > 0 ? artikelText("VORGABE_WA_MENGE")
-                                                                                       : QString());
+                                                                                      : QString());
         }
         if (artikelZahl("VK_EURO") > 0 && s.EditWarenausgangPreis)
             s.EditWarenausgangPreis->setText(artikelText("VK_EURO"));

@@ -82,7 +82,7 @@ struct TWaLagerortAngebot {
 // location found in Lager (warehouse and location as text, exactly) and not
 // locked there.
 TWaLagerortAngebot UWarenausgangLagerorteWaehlen(const QVector<TWaLagerortZeile>& orte,
-                                                const QVector<TWaLagerZeile>& lager);
+                                                 const QVector<TWaLagerZeile>& lager);
 
 bool Warenausgang_Vorbelegen(const TWarenausgangSeite& s);
 void Warenausgang_FelderLeeren(const TWarenausgangSeite& s);

@@ -66,9 +66,9 @@ struct TWareneingangDaten {
 TWareneingangDaten Wareneingang_Vorgaben();
 
 struct TWareneingangErgebnis : TBuchungsergebnis {
-    QString nummer;     // the number the journal row carries
-    QString datum;      // "dd.MM.yyyy"
-    QString uhrzeit;    // "HH:mm:ss"
+    QString nummer;  // the number the journal row carries
+    QString datum;   // "dd.MM.yyyy"
+    QString uhrzeit; // "HH:mm:ss"
     double neuerBestand = 0;
 };
 

@@ -117,7 +117,6 @@ void quellenVorschlagen(const TWarenumbuchungSeite& s) {
     if (quelle->count() == 1) quelle->setCurrentIndex(0);
 }
 
-
 // The rows the template list holds now (the current article's templates of
 // the kind last shown).
 int vorlagenAnzahl() {

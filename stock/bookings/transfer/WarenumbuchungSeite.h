@@ -61,7 +61,7 @@ struct TWuLagerZeile {
     QString gesperrt;
 };
 struct TWuQuellen {
-    QStringList eintraege; // with the stock part
+    QStringList eintraege;   // with the stock part
     QStringList balkenTexte; // without it; series 4, green, position = index
     QVector<int> balkenWerte;
 };

@@ -249,18 +249,37 @@ void TestWarenausgangBuchung::eingabe_data() {
     const QString mengeZahl = QStringLiteral("Bitte geben Sie einen numerischen Wert im Datenfeld Menge ein");
     const QString mengeGroesser0 =
         QStringLiteral("Bitte geben Sie einen numerischen Wert größer 0 im Datenfeld Menge ein");
-    QTest::newRow("12/3") << Eintrag << "12/3" << "1.86" << "" << "";
-    QTest::newRow("12/0") << Eintrag << "12/0" << "" << palettenGroesser0 << "menge";
-    QTest::newRow("12/x") << Eintrag << "12/x" << "" << palettenZahl << "menge";
-    QTest::newRow("/3") << Eintrag << "/3" << "" << mengeZahl << "menge";
-    QTest::newRow("0") << Eintrag << "0" << "" << mengeGroesser0 << "menge";
-    QTest::newRow("Preis") << Eintrag << "2" << "1,8x" << QStringLiteral("Bitte geben Sie einen gültigen Preis ein (Bsp.: 1,86) oder löschen Sie den Feldinhalt")
+    QTest::newRow("12/3") << Eintrag << "12/3"
+                          << "1.86"
+                          << ""
+                          << "";
+    QTest::newRow("12/0") << Eintrag << "12/0"
+                          << "" << palettenGroesser0 << "menge";
+    QTest::newRow("12/x") << Eintrag << "12/x"
+                          << "" << palettenZahl << "menge";
+    QTest::newRow("/3") << Eintrag << "/3"
+                        << "" << mengeZahl << "menge";
+    QTest::newRow("0") << Eintrag << "0"
+                       << "" << mengeGroesser0 << "menge";
+    QTest::newRow("Preis") << Eintrag << "2"
+                           << "1,8x" << QStringLiteral("Bitte geben Sie einen gültigen Preis ein (Bsp.: 1,86) oder löschen Sie den Feldinhalt")
                            << "preis";
-    QTest::newRow("kein Lagerort") << "" << "2" << "" << "Bitte wählen Sie einen Lagerort" << "ort";
-    QTest::newRow("ohne Trenner") << "R1" << "2" << "" << "Bitte wählen Sie einen gültigen Lagerort aus" << "ort";
+    QTest::newRow("kein Lagerort") << ""
+                                   << "2"
+                                   << ""
+                                   << "Bitte wählen Sie einen Lagerort"
+                                   << "ort";
+    QTest::newRow("ohne Trenner") << "R1"
+                                  << "2"
+                                  << ""
+                                  << "Bitte wählen Sie einen gültigen Lagerort aus"
+                                  << "ort";
     QTest::newRow("Lager keine Zahl")
-        << "R1 | x [Bstd.: 5]" << "2" << ""
-        << "Die Lagernummer ist ungültig - bitte wählen Sie einen anderen Lagerort aus" << "ort";
+        << "R1 | x [Bstd.: 5]"
+        << "2"
+        << ""
+        << "Die Lagernummer ist ungültig - bitte wählen Sie einen anderen Lagerort aus"
+        << "ort";
 }
 
 // Each fault is refused before the transaction with its message and focus,
@@ -505,10 +524,14 @@ void TestWarenausgangBuchung::nummer_data() {
     QTest::addColumn<QString>("nummer");
     QTest::addColumn<QString>("zeile");
     QTest::addColumn<QVariant>("danach");
-    QTest::newRow("Vorschlag") << QVariant(41) << "42" << "42" << QVariant(42);
-    QTest::newRow("getippt") << QVariant(41) << "500" << "500" << QVariant(41);
-    QTest::newRow("leer, 1 getippt") << QVariant() << "1" << "1" << QVariant(1);
-    QTest::newRow("leer, ohne Nummer") << QVariant() << "" << "" << QVariant();
+    QTest::newRow("Vorschlag") << QVariant(41) << "42"
+                               << "42" << QVariant(42);
+    QTest::newRow("getippt") << QVariant(41) << "500"
+                             << "500" << QVariant(41);
+    QTest::newRow("leer, 1 getippt") << QVariant() << "1"
+                                     << "1" << QVariant(1);
+    QTest::newRow("leer, ohne Nummer") << QVariant() << ""
+                                       << "" << QVariant();
 }
 
 // WANUMMER is drawn inside the transaction like the receipt's counter.
@@ -564,13 +587,27 @@ void TestWarenausgangBuchung::allesOderNichts_data() {
     QTest::addColumn<QString>("tabelle");
     QTest::addColumn<QString>("ereignis");
     QTest::addColumn<QString>("menge");
-    QTest::newRow("Stammdaten") << "Stammdaten" << "UPDATE" << "2";
-    QTest::newRow("Lagerorte") << "Lagerorte" << "UPDATE" << "2";
-    QTest::newRow("Zaehler") << "ALSYSTEM" << "UPDATE" << "2";
-    QTest::newRow("Ausgang") << "Ausgang" << "INSERT" << "2";
-    QTest::newRow("Seriennummern") << "Seriennummern" << "UPDATE" << "2";
-    QTest::newRow("Seriennummern_alt") << "Seriennummern_alt" << "INSERT" << "2";
-    QTest::newRow("Menge keine Zahl") << "" << "" << "2x";
+    QTest::newRow("Stammdaten") << "Stammdaten"
+                                << "UPDATE"
+                                << "2";
+    QTest::newRow("Lagerorte") << "Lagerorte"
+                               << "UPDATE"
+                               << "2";
+    QTest::newRow("Zaehler") << "ALSYSTEM"
+                             << "UPDATE"
+                             << "2";
+    QTest::newRow("Ausgang") << "Ausgang"
+                             << "INSERT"
+                             << "2";
+    QTest::newRow("Seriennummern") << "Seriennummern"
+                                   << "UPDATE"
+                                   << "2";
+    QTest::newRow("Seriennummern_alt") << "Seriennummern_alt"
+                                       << "INSERT"
+                                       << "2";
+    QTest::newRow("Menge keine Zahl") << ""
+                                      << ""
+                                      << "2x";
 }
 
 // A failure at any step leaves every table and the counter as they were,

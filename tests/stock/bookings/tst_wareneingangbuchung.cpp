@@ -338,9 +338,9 @@ void TestWareneingangBuchung::preis() {
 
 void TestWareneingangBuchung::nummer_data() {
     QTest::addColumn<QVariant>("zaehler");
-    QTest::addColumn<QString>("nummer");       // the page's number
+    QTest::addColumn<QString>("nummer");        // the page's number
     QTest::addColumn<QVariant>("andererPlatz"); // the counter another workstation left meanwhile
-    QTest::addColumn<QString>("zeile");        // the journal row's number
+    QTest::addColumn<QString>("zeile");         // the journal row's number
     QTest::addColumn<QVariant>("danach");
     QTest::newRow("Vorschlag") << QVariant(1000) << "1001" << QVariant() << "1001" << QVariant(1001);
     QTest::newRow("getippt") << QVariant(1000) << "2000" << QVariant() << "2000" << QVariant(1000);
@@ -379,14 +379,38 @@ void TestWareneingangBuchung::allesOderNichts_data() {
     QTest::addColumn<QString>("menge");
     QTest::addColumn<QString>("preis");
     QTest::addColumn<bool>("komponente");
-    QTest::newRow("Stammdaten") << "Stammdaten" << "UPDATE" << "5" << "1,5" << false;
-    QTest::newRow("Lagerorte") << "Lagerorte" << "UPDATE" << "5" << "1,5" << false;
-    QTest::newRow("Zaehler") << "ALSYSTEM" << "UPDATE" << "5" << "1,5" << false;
-    QTest::newRow("Eingang") << "Eingang" << "INSERT" << "5" << "1,5" << false;
-    QTest::newRow("Seriennummern") << "Seriennummern" << "INSERT" << "5" << "1,5" << false;
-    QTest::newRow("Stueckliste") << "" << "" << "5" << "1,5" << true;
-    QTest::newRow("Menge keine Zahl") << "" << "" << "5x" << "1,5" << false;
-    QTest::newRow("Preis keine Zahl") << "" << "" << "5" << "1,5x" << false;
+    QTest::newRow("Stammdaten") << "Stammdaten"
+                                << "UPDATE"
+                                << "5"
+                                << "1,5" << false;
+    QTest::newRow("Lagerorte") << "Lagerorte"
+                               << "UPDATE"
+                               << "5"
+                               << "1,5" << false;
+    QTest::newRow("Zaehler") << "ALSYSTEM"
+                             << "UPDATE"
+                             << "5"
+                             << "1,5" << false;
+    QTest::newRow("Eingang") << "Eingang"
+                             << "INSERT"
+                             << "5"
+                             << "1,5" << false;
+    QTest::newRow("Seriennummern") << "Seriennummern"
+                                   << "INSERT"
+                                   << "5"
+                                   << "1,5" << false;
+    QTest::newRow("Stueckliste") << ""
+                                 << ""
+                                 << "5"
+                                 << "1,5" << true;
+    QTest::newRow("Menge keine Zahl") << ""
+                                      << ""
+                                      << "5x"
+                                      << "1,5" << false;
+    QTest::newRow("Preis keine Zahl") << ""
+                                      << ""
+                                      << "5"
+                                      << "1,5x" << false;
 }
 
 // A failure at any step leaves every table and the counter as they were.

@@ -181,24 +181,35 @@ void TestWarenumbuchungBuchung::eingabe_data() {
     QTest::addColumn<QString>("meldung");
     QTest::addColumn<QString>("fokus");
     const QString a = QStringLiteral("R1 | 1 [Bstd.: 5]"), e = QStringLiteral("R2 | 1");
-    QTest::newRow("0") << a << e << "0" << "Bitte geben Sie einen numerischen Wert größer 0 im Datenfeld Menge ein"
+    QTest::newRow("0") << a << e << "0"
+                       << "Bitte geben Sie einen numerischen Wert größer 0 im Datenfeld Menge ein"
                        << "menge";
-    QTest::newRow("x") << a << e << "x" << "Bitte geben Sie einen numerischen Wert im Datenfeld Menge ein" << "menge";
+    QTest::newRow("x") << a << e << "x"
+                       << "Bitte geben Sie einen numerischen Wert im Datenfeld Menge ein"
+                       << "menge";
     QTest::newRow("ohne Quelle") << "" << e << "1" << WuTextAusgangWaehlen << "quelle";
-    QTest::newRow("ohne Ziel") << a << "" << "1" << WuTextEingangWaehlen << "ziel";
-    QTest::newRow("gleich") << a << "R1 | 1" << "1"
+    QTest::newRow("ohne Ziel") << a << ""
+                               << "1" << WuTextEingangWaehlen << "ziel";
+    QTest::newRow("gleich") << a << "R1 | 1"
+                            << "1"
                             << "Ausgangslager/Lagerort ist gleich Eingangslager/Lagerort - bitte wählen Sie einen "
                                "anderen Ausgangs- oder Eingangslager/Lagerort"
                             << "quelle";
-    QTest::newRow("Quelle ohne Trenner") << "R1" << e << "1" << "Bitte wählen Sie einen gültigen Ausgangslagerort aus"
+    QTest::newRow("Quelle ohne Trenner") << "R1" << e << "1"
+                                         << "Bitte wählen Sie einen gültigen Ausgangslagerort aus"
                                          << "quelle";
     QTest::newRow("Quelllager keine Zahl")
         << "R1 | x [Bstd.: 5]" << e << "1"
-        << "Die Lagernummer ist ungültig - bitte wählen Sie einen anderen Ausgangslagerort aus" << "quelle";
-    QTest::newRow("Ziel ohne Trenner") << a << "R2" << "1" << "Bitte wählen Sie einen gültigen Eingangslagerort aus"
+        << "Die Lagernummer ist ungültig - bitte wählen Sie einen anderen Ausgangslagerort aus"
+        << "quelle";
+    QTest::newRow("Ziel ohne Trenner") << a << "R2"
+                                       << "1"
+                                       << "Bitte wählen Sie einen gültigen Eingangslagerort aus"
                                        << "ziel";
     QTest::newRow("Ziellager keine Zahl")
-        << a << "R2 | y" << "1" << "Die Lagernummer ist ungültig - bitte wählen Sie einen anderen Eingangslagerort aus"
+        << a << "R2 | y"
+        << "1"
+        << "Die Lagernummer ist ungültig - bitte wählen Sie einen anderen Eingangslagerort aus"
         << "ziel";
 }
 
@@ -358,10 +369,14 @@ void TestWarenumbuchungBuchung::nummer_data() {
     QTest::addColumn<QString>("nummer"); // empty with a counter: the proposal
     QTest::addColumn<QString>("zeile");
     QTest::addColumn<QVariant>("danach");
-    QTest::newRow("Vorschlag") << QVariant(41.0) << "" << "42" << QVariant(42);
-    QTest::newRow("getippt") << QVariant(41.0) << "77" << "77" << QVariant(41);
-    QTest::newRow("leer") << QVariant() << "" << "" << QVariant();
-    QTest::newRow("leer, 1 getippt") << QVariant() << "1" << "1" << QVariant(1);
+    QTest::newRow("Vorschlag") << QVariant(41.0) << ""
+                               << "42" << QVariant(42);
+    QTest::newRow("getippt") << QVariant(41.0) << "77"
+                             << "77" << QVariant(41);
+    QTest::newRow("leer") << QVariant() << ""
+                          << "" << QVariant();
+    QTest::newRow("leer, 1 getippt") << QVariant() << "1"
+                                     << "1" << QVariant(1);
 }
 
 // The page proposes WUNUMMER + 1 while the counter is set; a typed number is
