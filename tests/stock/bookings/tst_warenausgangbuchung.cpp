@@ -174,6 +174,7 @@ private slots:
     void nummer_data();
     void nummer();
     void frageWaehrendAndererBucht();
+    void gesperrterLagerort();
     void allesOderNichts_data();
     void allesOderNichts();
     void lagerorte();
@@ -581,6 +582,26 @@ void TestWarenausgangBuchung::frageWaehrendAndererBucht() {
     QCOMPARE(artikelWert("LAGERBESTAND").toDouble(), 4.0);
     QCOMPARE(anzahl(QStringLiteral("Ausgang")), 2);
     b.disconnect();
+}
+
+// The location row held by another workstation past the bounded wait: the
+// lock message after the rollback, nothing written, no location question.
+void TestWarenausgangBuchung::gesperrterLagerort() {
+    Db::Connection b;
+    b.copySettings(con());
+    b.connect();
+    b.startTransaction();
+    b.execute(QStringLiteral("UPDATE Lagerorte SET GESPERRT = 'N' WHERE LAGERORT = 'R1'"));
+    const QStringList vorher = stand();
+    TWarenausgangDaten d = ausgang(QStringLiteral("2"));
+    bool zuKlein = false;
+    QVERIFY(!Warenausgang_Durchfuehren(d, zuKlein));
+    b.rollback();
+    b.disconnect();
+    QVERIFY(!zuKlein);
+    QCOMPARE(stand(), vorher);
+    QCOMPARE(m_fix.dialoge->texts(), QStringList{Db::LockTimeoutMessage});
+    QCOMPARE(m_fix.dialoge->shown().last().kind, Dlg::Kind::Error);
 }
 
 void TestWarenausgangBuchung::allesOderNichts_data() {
