@@ -219,6 +219,8 @@ enum class TFragen { Weiter,
 // what has not been agreed to yet is asked.
 TFragen lagerortFragen(Db::Connection& con, TWarenausgangDaten& d) {
     d.freigeben.reset();
+    // Nothing left to ask: below 0 agreed to, and no question at 0.
+    if (d.lagerortUnterNull && d.lagerortFreigeben != QLatin1String("F")) return TFragen::Weiter;
     double bestand = 0;
     QString datum;
     const std::optional<double> menge = UTextAlsZahl(d.menge);
