@@ -78,6 +78,55 @@ public:
     void DBGridWareneingaengeMouseDown();
     void DBGridWarenausgaengeMouseDown();
     void DBGridWarenumbuchungenMouseDown();
+    void PageCtrlMainChange();
+    void SpeedBtnEingangSpeichernClick();
+    void SpeedBtnWarenausgangSpeichernClick();
+    void SpeedBtnWarenumbuchungSpeichernClick();
+    void SpeedBtnEingangCancelClick();
+    void SpeedBtnWarenausgangCancelClick();
+    void SpeedBtnWarenumbuchungCancelClick();
+    void EditWareneingangMengeChange();
+    void EditWarenausgangMengeChange();
+    void EditWarenumbuchungMengeChange();
+    void SpeedBtnEingangDruckenClick();
+    void SpeedBtnAusgangDruckenClick();
+    void SpeedBtnUmbuchungDruckenClick();
+    void SpeedBtnEingangVorlageClick();
+    void SpeedBtnAusgangVorlageClick();
+    void SpeedBtnWarenumbuchungVorlageClick();
+    void SpeedBtnWareneingangGrafikClick();
+    void SpeedBtnWarenausgangGrafikClick();
+    void SpeedBtnWarenumbuchungAusgangslagerortGrafikClick();
+    void SpeedBtnWarenumbuchungEingangslagerortGrafikClick();
+    void SpeedBtnWareneingangAktuelleKdnrKopierenClick();
+    void SpeedBtnWarenausgangAktuelleKdnrKopierenClick();
+    void RadioGrpWETabellenansichtUmschalterClick();
+    void RadioGrpWATabellenansichtUmschalterClick();
+    void CmbBoxWareneingangBemerkungenDropDown();
+    void CmbBoxWareneingangBemerkungen2DropDown();
+    void CmbBoxWareneingangBemerkungen3DropDown();
+    void CmbBoxWareneingangBemerkungen4DropDown();
+    void CmbBoxWareneingangBemerkungen5DropDown();
+    void CmbBoxWarenausgangBemerkungenDropDown();
+    void CmbBoxWarenausgangBemerkungen2DropDown();
+    void CmbBoxWarenausgangBemerkungen3DropDown();
+    void CmbBoxWarenausgangBemerkungen4DropDown();
+    void CmbBoxWarenausgangBemerkungen5DropDown();
+    void CmbBoxWarenumbuchungBemerkungenDropDown();
+    void CmbBoxWarenumbuchungBemerkungen2DropDown();
+    void CmbBoxWarenumbuchungBemerkungen3DropDown();
+    void CmbBoxWarenumbuchungBemerkungen4DropDown();
+    void CmbBoxWarenumbuchungBemerkungen5DropDown();
+    void CmbBoxWareneingangLagerortDrawItem(QPainter* painter, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index);
+    void CmbBoxWarenumbuchungLagerortEingangDrawItem(QPainter* painter, const QStyleOptionViewItem& option,
+                                                     const QModelIndex& index);
+    bool EditWareneingangPreisKeyPress(QKeyEvent* taste);
+    void SpeedBtnWASNInWarenausgangClick();
+    int SerienChargenZeileSuchen(const QString& nummer, bool& doppelt) const;
+    void SpeedBtnEingangEtikettenDruckenClick();
+    void SpeedBtnStuecklistePruefenClick();
+    TBuchungsSeitenSteuerung* buchungsSeiten() const { return m_buchungsSeiten; }
 
     // The pop-up menu of the article sort keys; its entries are the sort keys.
     QMenu* PopupMenuSortierung = nullptr;

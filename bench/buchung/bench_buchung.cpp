@@ -10,10 +10,15 @@
 //   receipt_growth=<engine large / engine small>
 //   issue_<articles> ...      issue_growth=...
 //   transfer_<articles> ...   transfer_growth=...
+// and the preparation of the receipt page (PageCtrlMainChange: clearing,
+// proposals, preset, the page's journal opened) on the same databases:
+//   page_receipt_enter_<articles> ms=<x>
+//   page_receipt_enter_growth=<large / small>
 //
 //   bench_buchung [movements] [bookings]     (defaults 1000000 and 200)
 
 #include "BenchDaten.h"
+#include "bookings/BuchungsSeitenSteuerung.h"
 #include "bookings/issue/WarenausgangBuchung.h"
 #include "bookings/receipt/WareneingangBuchung.h"
 #include "bookings/transfer/WarenumbuchungBuchung.h"
@@ -21,9 +26,15 @@
 #include "dbadmin/Installation.h"
 #include "dialogs/Dialogs.h"
 #include "routines/Einstellungswerte.h"
+#include "widgets/DBControls.h"
+#include "widgets/DBGrid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -148,6 +159,36 @@ public:
         return {median(engine), median(raw)};
     }
 
+    // The median of `n` entries into the receipt page from the master-data
+    // page, on a page built with the controls the preparation drives.
+    double seiteBetreten(int n) {
+        QWidget fenster;
+        TBuchungsSeiten s;
+        s.fenster = &fenster;
+        s.PageCtrlMain = new QTabWidget(&fenster);
+        s.TabSheetStammdaten = new QWidget;
+        s.TabSheetWareneingang = new QWidget;
+        s.TabSheetWarenausgang = new QWidget;
+        s.TabSheetWarenumbuchung = new QWidget;
+        for (QWidget* seite : {s.TabSheetStammdaten, s.TabSheetWareneingang, s.TabSheetWarenausgang,
+                               s.TabSheetWarenumbuchung})
+            s.PageCtrlMain->addTab(seite, QString());
+        s.EditWareneingangMenge = new QLineEdit(s.TabSheetWareneingang);
+        s.CmbBoxWareneingangLagerort = new QComboBox(s.TabSheetWareneingang);
+        s.DBGridWareneingaenge = new Widgets::TDBGrid(s.TabSheetWareneingang);
+        s.DBGridWarenausgaenge = new Widgets::TDBGrid(s.TabSheetWarenausgang);
+        s.DBGridWarenumbuchungen = new Widgets::TDBGrid(s.TabSheetWarenumbuchung);
+        s.DBGridWareneingaenge->setDataSource(DataModuleMain->DataSrcWareneingaenge);
+        TBuchungsSeitenSteuerung steuerung(s);
+        QVector<double> zeiten;
+        for (int k = 0; k < n; ++k) {
+            s.PageCtrlMain->setCurrentWidget(s.TabSheetStammdaten);
+            zeiten << ms([&] { s.PageCtrlMain->setCurrentWidget(s.TabSheetWareneingang); });
+            if (!DataModuleMain->ZQueryWareneingaenge->active()) fail(QStringLiteral("journal not open"));
+        }
+        return median(zeiten);
+    }
+
 private:
     void exec(QSqlQuery& q, const QString& sql, const QVariantList& werte) {
         q.prepare(sql);
@@ -257,6 +298,7 @@ void print(const char* fall, int articles, const Result& r) {
 
 struct Results {
     Result receipt, issue, transfer;
+    double seite = 0;
 };
 
 Results alle(int articles, int movements, int n) {
@@ -268,6 +310,7 @@ Results alle(int articles, int movements, int n) {
     print("issue", articles, r.issue);
     r.transfer = b.transfer(n);
     print("transfer", articles, r.transfer);
+    r.seite = b.seiteBetreten(50);
     return r;
 }
 
@@ -286,10 +329,13 @@ int main(int argc, char* argv[]) {
     const int movements = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int receipts = argc > 2 ? std::atoi(argv[2]) : 200;
     LagerortFreigeben = QStringLiteral("N"); // the locations stay for the issues and transfers
+    WeWaBuchenErlaubt = true;
     const Results klein = alle(1000, movements, receipts);
     const Results gross = alle(100000, movements, receipts);
     wachstum("receipt", klein.receipt, gross.receipt);
     wachstum("issue", klein.issue, gross.issue);
     wachstum("transfer", klein.transfer, gross.transfer);
+    std::printf("page_receipt_enter_1000 ms=%.4f\npage_receipt_enter_100000 ms=%.4f\n", klein.seite, gross.seite);
+    std::printf("page_receipt_enter_growth=%.2f\n", klein.seite > 0 ? gross.seite / klein.seite : 0.0);
     return 0;
 }

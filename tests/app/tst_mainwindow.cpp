@@ -9,6 +9,7 @@
 #include "HauptFormular.h"
 #include "Programm.h"
 #include "datamodule/DataModuleMain.h"
+#include "routines/Einstellungswerte.h"
 #include "routines/Feldpositionen.h"
 #include "reports/ReportSteuerungLiLab.h"
 #include "routines/UtilityListen.h"
@@ -236,6 +237,8 @@ void TestMainwindow::mausrad() {
     QFETCH(bool, hoch);
     QFETCH(QString, nachher);
     QFETCH(bool, rot);
+    // The workstation may book: without the right every quantity change tells so.
+    WeWaBuchenErlaubt = true;
 
     Fenster f;
     QVERIFY2(f.startMitArtikel(5), qPrintable(f.dm->errorString()));
@@ -247,6 +250,9 @@ void TestMainwindow::mausrad() {
                    : seite == QLatin1String("WU") ? w->TabSheetWarenumbuchung
                                                   : w->TabSheetWarenausgang;
     w->PageCtrlMain->setCurrentWidget(tab);
+    // Entering the receipt page showed the proposals' wait window, which took
+    // the activation; a window manager hands it back when that window closes.
+    QApplication::setActiveWindow(w);
     feld->setText(vorher);
     if (vorherRot) {
         QPalette pal = feld->palette();

@@ -311,7 +311,8 @@ void ansichtenAuffrischen(const TWareneingangDaten& d, bool gebucht) {
 
 } // namespace
 
-bool Wareneingang_Durchfuehren(TWareneingangDaten& d) {
+bool Wareneingang_Durchfuehren(TWareneingangDaten& d, TBuchungsausgang* ausgang) {
+    if (ausgang) *ausgang = TBuchungsausgang::Fehler;
     if (!DataModuleMain) return false;
     Db::Connection& con = *DataModuleMain->ZConMain;
     bool gebucht = false;
@@ -322,6 +323,7 @@ bool Wareneingang_Durchfuehren(TWareneingangDaten& d) {
             if (runde > 0) nullFrageStellen(con, d);
             const TWareneingangErgebnis e = Wareneingang_Transaktion(con, d);
             if (e.ausgang == TBuchungsausgang::AntwortVeraltet) continue;
+            if (ausgang) *ausgang = e.ausgang;
             if (e.ausgang == TBuchungsausgang::Gesperrt) Dlg::showError(e.text);
             if (e.gebucht()) {
                 gebucht = true;
@@ -332,6 +334,7 @@ bool Wareneingang_Durchfuehren(TWareneingangDaten& d) {
         }
     } catch (...) {
         gebucht = false;
+        if (ausgang) *ausgang = TBuchungsausgang::Fehler;
     }
     ansichtenAuffrischen(d, gebucht);
     return gebucht;
@@ -364,7 +367,7 @@ TWareneingangDaten Wareneingang_SeiteLesen(const TWareneingangSeite& s) {
     return d;
 }
 
-bool Wareneingang_Durchfuehren(const TWareneingangSeite& seite) {
+bool Wareneingang_Durchfuehren(const TWareneingangSeite& seite, TBuchungsausgang* ausgang) {
     TWareneingangDaten d = Wareneingang_SeiteLesen(seite);
-    return Wareneingang_Durchfuehren(d);
+    return Wareneingang_Durchfuehren(d, ausgang);
 }

@@ -132,8 +132,9 @@ TWareneingangErgebnis Wareneingang_Transaktion(Db::Connection& con, const TWaren
 // settings row re-read, and the views refreshed: the article list re-reads
 // only the booked article's row and stays on it, its location rows, receipts
 // and serial numbers are re-read. True when committed; shows no failure
-// text of a step (the page shows its own message).
-bool Wareneingang_Durchfuehren(TWareneingangDaten& d);
+// text of a step (the page shows its own message). `ausgang`, when given,
+// gets how the booking ended (Gesperrt: the lock message was shown).
+bool Wareneingang_Durchfuehren(TWareneingangDaten& d, TBuchungsausgang* ausgang = nullptr);
 
 // The controls of the receipt page the booking reads.
 struct TWareneingangSeite {
@@ -151,4 +152,4 @@ struct TWareneingangSeite {
 // the location of WeLager/WeLagerort, the settings in force and the proposal.
 TWareneingangDaten Wareneingang_SeiteLesen(const TWareneingangSeite& seite);
 // The page's receipt: Wareneingang_SeiteLesen, then the booking above.
-bool Wareneingang_Durchfuehren(const TWareneingangSeite& seite);
+bool Wareneingang_Durchfuehren(const TWareneingangSeite& seite, TBuchungsausgang* ausgang = nullptr);
