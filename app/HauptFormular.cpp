@@ -220,6 +220,12 @@ void THauptFormular::seitenSteuerungenAnlegen() {
     buchungen.SpeedBtnWarenumbuchungAusgangslagerortGrafik = SpeedBtnWarenumbuchungAusgangslagerortGrafik;
     buchungen.SpeedBtnWarenumbuchungEingangslagerortGrafik = SpeedBtnWarenumbuchungEingangslagerortGrafik;
     buchungen.CmbBoxWarenumbuchungSachbearbeiter = CmbBoxWarenumbuchungSachbearbeiter;
+    buchungen.EditWarenausgangNummer = EditWarenausgangNummer;
+    buchungen.DateTimePckWarenausgangAusgangsdatum = DateTimePckWarenausgangAusgangsdatum;
+    buchungen.ChkBoxWarenausgangDrucken = ChkBoxWarenausgangDrucken;
+    buchungen.EditWarenumbuchungNummer = EditWarenumbuchungNummer;
+    buchungen.DateTimePckWarenumbuchungUmbuchungsdatum = DateTimePckWarenumbuchungUmbuchungsdatum;
+    buchungen.ChkBoxWarenumbuchungDrucken = ChkBoxWarenumbuchungDrucken;
     buchungen.CmbBoxWareneingangBemerkungen = {CmbBoxWareneingangBemerkungen, CmbBoxWareneingangBemerkungen2, CmbBoxWareneingangBemerkungen3, CmbBoxWareneingangBemerkungen4, CmbBoxWareneingangBemerkungen5, CmbBoxWareneingangBemerkungen6, CmbBoxWareneingangBemerkungen7, CmbBoxWareneingangBemerkungen8, CmbBoxWareneingangBemerkungen9, CmbBoxWareneingangBemerkungen10};
     buchungen.LblWareneingangNameBemerkung = {LblWareneingangNameBemerkung, LblWareneingangNameBemerkung2, LblWareneingangNameBemerkung3, LblWareneingangNameBemerkung4, LblWareneingangNameBemerkung5, LblWareneingangNameBemerkung6, LblWareneingangNameBemerkung7, LblWareneingangNameBemerkung8, LblWareneingangNameBemerkung9, LblWareneingangNameBemerkung10};
     buchungen.CmbBoxWarenausgangBemerkungen = {CmbBoxWarenausgangBemerkungen, CmbBoxWarenausgangBemerkungen2, CmbBoxWarenausgangBemerkungen3, CmbBoxWarenausgangBemerkungen4, CmbBoxWarenausgangBemerkungen5, CmbBoxWarenausgangBemerkungen6, CmbBoxWarenausgangBemerkungen7, CmbBoxWarenausgangBemerkungen8, CmbBoxWarenausgangBemerkungen9, CmbBoxWarenausgangBemerkungen10};

@@ -1,11 +1,15 @@
-// Benchmark of one goods receipt through Wareneingang_Durchfuehren (locked
-// reads, relative writes, the receipt number, the journal row, commit and the
-// views re-read) against the minimal plain SQL of the same booking (two
-// updates, the journal insert, commit, re-read of the changed rows), on a
-// generated stock database with 1,000 and with 100,000 articles. One line per
-// size and the growth from the small to the large database:
+// Benchmark of one goods receipt, goods issue and stock transfer through
+// their flows (Wareneingang_Durchfuehren, Warenausgang_Durchfuehren,
+// Warenumbuchung_Durchfuehren: locked reads, relative writes, the number, the
+// journal row, commit and the views re-read) against the minimal plain SQL of
+// the same booking (the updates, the journal insert, commit, re-read of the
+// changed rows), on a generated stock database with 1,000 and with 100,000
+// articles. One line per case and size and the growth from the small to the
+// large database:
 //   receipt_<articles> engine_ms=<x> raw_ms=<y> ratio=<x/y>
 //   receipt_growth=<engine large / engine small>
+//   issue_<articles> ...      issue_growth=...
+//   transfer_<articles> ...   transfer_growth=...
 // and, on the large database, the receipt of a finished part with 50
 // components (the questions' unlocked check, the locked check again, the
 // component issues) against the plain SQL of the same writes:
@@ -15,11 +19,13 @@
 //   page_receipt_enter_<articles> ms=<x>
 //   page_receipt_enter_growth=<large / small>
 //
-//   bench_buchung [movements] [receipts]     (defaults 1000000 and 200)
+//   bench_buchung [movements] [bookings]     (defaults 1000000 and 200)
 
 #include "BenchDaten.h"
 #include "bookings/BuchungsSeitenSteuerung.h"
+#include "bookings/issue/WarenausgangBuchung.h"
 #include "bookings/receipt/WareneingangBuchung.h"
+#include "bookings/transfer/WarenumbuchungBuchung.h"
 #include "datamodule/DataModuleMain.h"
 #include "dbadmin/Installation.h"
 #include "dialogs/Dialogs.h"
@@ -80,8 +86,11 @@ public:
         if (!liste->locate(QStringLiteral("ARTIKELNUMMER"), m_artikel)) fail(QStringLiteral("article not found"));
         const int i = m_artikel.mid(1).toInt();
         m_lagerort = QStringLiteral("R%1-0").arg(i % 1000);
-        // The page's views of the article are open, as on the receipt page.
-        if (!DataModuleMain->ZQueryWareneingaenge->active()) DataModuleMain->ZQueryWareneingaenge->open();
+        m_lagerort2 = QStringLiteral("R%1-1").arg(i % 1000);
+        // The pages' views of the article are open, as on the booking pages.
+        for (Db::Query* q : {DataModuleMain->ZQueryWareneingaenge, DataModuleMain->ZQueryWarenausgaenge,
+                             DataModuleMain->ZQueryWarenumbuchungen})
+            if (!q->active()) q->open();
     }
     ~Bench() {
         m_raw = QSqlDatabase();
@@ -134,6 +143,51 @@ public:
                 if (!Wareneingang_Durchfuehren(d)) fail(QStringLiteral("receipt failed"));
             });
             raw << ms([&] { rawReceipt(); });
+        }
+        return {median(engine), median(raw)};
+    }
+
+    // Issues of 1 from the location; the stock may go below 0 (agreed).
+    Result issue(int n) {
+        QVector<double> engine, raw;
+        for (int k = 0; k < n; ++k) {
+            TWarenausgangDaten d = Warenausgang_Vorgaben();
+            d.artikelnummer = m_artikel;
+            d.menge = QStringLiteral("1");
+            d.datum = QDate::currentDate();
+            d.lager = QStringLiteral("1");
+            d.lagerort = m_lagerort;
+            d.sachbearbeiter = QStringLiteral("Bench");
+            d.nummer = d.vorgeschlageneNummer;
+            d.gesamtUnterNull = d.lagerortUnterNull = true;
+            bool zuKlein = false;
+            engine << ms([&] {
+                if (!Warenausgang_Durchfuehren(d, zuKlein)) fail(QStringLiteral("issue failed"));
+            });
+            raw << ms([&] { rawIssue(); });
+        }
+        return {median(engine), median(raw)};
+    }
+
+    // Transfers of 1 between the article's two locations, back and forth.
+    Result transfer(int n) {
+        QVector<double> engine, raw;
+        for (int k = 0; k < n; ++k) {
+            const bool hin = k % 2 == 0;
+            TWarenumbuchungDaten d = Warenumbuchung_Vorgaben();
+            d.artikelnummer = m_artikel;
+            d.menge = QStringLiteral("1");
+            d.datum = QDate::currentDate();
+            d.ausgangslager = hin ? QStringLiteral("1") : QStringLiteral("2");
+            d.ausgangslagerort = hin ? m_lagerort : m_lagerort2;
+            d.eingangslager = hin ? QStringLiteral("2") : QStringLiteral("1");
+            d.eingangslagerort = hin ? m_lagerort2 : m_lagerort;
+            d.sachbearbeiter = QStringLiteral("Bench");
+            d.nummer = d.vorgeschlageneNummer;
+            engine << ms([&] {
+                if (!Warenumbuchung_Durchfuehren(d)) fail(QStringLiteral("transfer failed"));
+            });
+            raw << ms([&] { rawTransfer(hin); });
         }
         return {median(engine), median(raw)};
     }
@@ -242,15 +296,101 @@ private:
     }
 
     QList<std::pair<QString, QString>> m_komponenten;
+
+    void rawIssue() {
+        const QDate heute = QDate::currentDate();
+        const QString uhrzeit = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        m_raw.transaction();
+        {
+            QSqlQuery q(m_raw);
+            exec(q, QStringLiteral("UPDATE Stammdaten SET LAGERBESTAND = LAGERBESTAND - ? WHERE ARTIKELNUMMER = ?"),
+                 {1.0, m_artikel});
+            exec(q, QStringLiteral("UPDATE Lagerorte SET LAGERORTBESTAND = LAGERORTBESTAND - ? WHERE ARTIKELNUMMER = ? "
+                                   "AND LAGER = ? AND LAGERORT = ?"),
+                 {1.0, m_artikel, 1, m_lagerort});
+            exec(q, QStringLiteral("INSERT INTO Ausgang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, LAGER, "
+                                   "LAGERORT) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {m_artikel, heute.startOfDay(), uhrzeit, 1.0, 1, m_lagerort});
+        }
+        m_raw.commit();
+        QSqlQuery r(m_raw);
+        r.setForwardOnly(true);
+        exec(r, QStringLiteral("SELECT * FROM Stammdaten WHERE ARTIKELNUMMER = ?"), {m_artikel});
+        readAll(r);
+        exec(r, QStringLiteral("SELECT * FROM Lagerorte WHERE ARTIKELNUMMER = ? AND LAGER = ? AND LAGERORT = ?"),
+             {m_artikel, 1, m_lagerort});
+        readAll(r);
+        exec(r, QStringLiteral("SELECT * FROM Ausgang WHERE ARTIKELNUMMER = ? AND LIEFERDATUM = ? AND UHRZEIT = ?"),
+             {m_artikel, heute.startOfDay(), uhrzeit});
+        readAll(r);
+    }
+
+    void rawTransfer(bool hin) {
+        const QDate heute = QDate::currentDate();
+        const QString uhrzeit = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        const int vonLager = hin ? 1 : 2, nachLager = hin ? 2 : 1;
+        const QString von = hin ? m_lagerort : m_lagerort2, nach = hin ? m_lagerort2 : m_lagerort;
+        m_raw.transaction();
+        {
+            QSqlQuery q(m_raw);
+            const QString ort = QStringLiteral("UPDATE Lagerorte SET LAGERORTBESTAND = LAGERORTBESTAND + ? WHERE "
+                                               "ARTIKELNUMMER = ? AND LAGER = ? AND LAGERORT = ?");
+            exec(q, ort, {1.0, m_artikel, nachLager, nach});
+            exec(q, ort, {-1.0, m_artikel, vonLager, von});
+            exec(q, QStringLiteral("INSERT INTO Umbuch (ARTIKELNUMMER, UMBUCHDATUM, UHRZEIT, MENGE, AUSGANGSLAGER, "
+                                   "AUSGANGSLAGERORT, EINGANGSLAGER, EINGANGSLAGERORT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {m_artikel, heute.startOfDay(), uhrzeit, 1.0, vonLager, von, nachLager, nach});
+        }
+        m_raw.commit();
+        QSqlQuery r(m_raw);
+        r.setForwardOnly(true);
+        exec(r, QStringLiteral("SELECT * FROM Stammdaten WHERE ARTIKELNUMMER = ?"), {m_artikel});
+        readAll(r);
+        exec(r, QStringLiteral("SELECT * FROM Lagerorte WHERE ARTIKELNUMMER = ?"), {m_artikel});
+        readAll(r);
+        exec(r, QStringLiteral("SELECT * FROM Umbuch WHERE ARTIKELNUMMER = ? AND UMBUCHDATUM = ? AND UHRZEIT = ?"),
+             {m_artikel, heute.startOfDay(), uhrzeit});
+        readAll(r);
+    }
+
     QTemporaryDir m_dir;
     QSqlDatabase m_raw;
-    QString m_artikel, m_lagerort;
+    QString m_artikel, m_lagerort, m_lagerort2;
 };
 
 void print(const QString& name, const Result& r) {
     std::printf("%s engine_ms=%.4f raw_ms=%.4f ratio=%.2f\n", qPrintable(name), r.engine, r.raw,
                 r.raw > 0 ? r.engine / r.raw : 0.0);
     std::fflush(stdout);
+}
+
+struct Results {
+    Result receipt, issue, transfer;
+    double seite = 0;
+};
+
+QString fallName(const char* fall, int articles) { return QStringLiteral("%1_%2").arg(QLatin1String(fall)).arg(articles); }
+
+// All cases on one generated database; the bill of materials only on the large one.
+Results alle(int articles, int movements, int n, Dlg::ScriptedDialogs& dialogs, bool mitStueckliste) {
+    Bench b(articles, movements);
+    Results r;
+    r.receipt = b.receipt(n);
+    print(fallName("receipt", articles), r.receipt);
+    r.issue = b.issue(n);
+    print(fallName("issue", articles), r.issue);
+    r.transfer = b.transfer(n);
+    print(fallName("transfer", articles), r.transfer);
+    if (mitStueckliste) {
+        b.stuecklisteAnlegen(articles, 50);
+        print(QStringLiteral("receipt_bom50"), b.receiptBom(std::max(n / 4, 1), dialogs));
+    }
+    r.seite = b.seiteBetreten(50);
+    return r;
+}
+
+void wachstum(const char* fall, const Result& klein, const Result& gross) {
+    std::printf("%s_growth=%.2f\n", fall, klein.engine > 0 ? gross.engine / klein.engine : 0.0);
 }
 
 } // namespace
@@ -263,29 +403,14 @@ int main(int argc, char* argv[]) {
     Dlg::ScriptedDialogs dialogs; // no box may wait for a person (1350 needs no answer)
     const int movements = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int receipts = argc > 2 ? std::atoi(argv[2]) : 200;
-    LagerortFreigeben = QStringLiteral("J");
-
+    LagerortFreigeben = QStringLiteral("N"); // the locations stay for the issues and transfers
     WeWaBuchenErlaubt = true;
-
-    Result klein, gross, stueckliste;
-    double seiteKlein = 0, seiteGross = 0;
-    {
-        Bench small(1000, movements);
-        klein = small.receipt(receipts);
-        seiteKlein = small.seiteBetreten(50);
-    }
-    print(QStringLiteral("receipt_1000"), klein);
-    {
-        Bench large(100000, movements);
-        gross = large.receipt(receipts);
-        large.stuecklisteAnlegen(100000, 50);
-        stueckliste = large.receiptBom(std::max(receipts / 4, 1), dialogs);
-        seiteGross = large.seiteBetreten(50);
-    }
-    print(QStringLiteral("receipt_100000"), gross);
-    print(QStringLiteral("receipt_bom50"), stueckliste);
-    std::printf("receipt_growth=%.2f\n", klein.engine > 0 ? gross.engine / klein.engine : 0.0);
-    std::printf("page_receipt_enter_1000 ms=%.4f\npage_receipt_enter_100000 ms=%.4f\n", seiteKlein, seiteGross);
-    std::printf("page_receipt_enter_growth=%.2f\n", seiteKlein > 0 ? seiteGross / seiteKlein : 0.0);
+    const Results klein = alle(1000, movements, receipts, dialogs, false);
+    const Results gross = alle(100000, movements, receipts, dialogs, true);
+    wachstum("receipt", klein.receipt, gross.receipt);
+    wachstum("issue", klein.issue, gross.issue);
+    wachstum("transfer", klein.transfer, gross.transfer);
+    std::printf("page_receipt_enter_1000 ms=%.4f\npage_receipt_enter_100000 ms=%.4f\n", klein.seite, gross.seite);
+    std::printf("page_receipt_enter_growth=%.2f\n", klein.seite > 0 ? gross.seite / klein.seite : 0.0);
     return 0;
 }

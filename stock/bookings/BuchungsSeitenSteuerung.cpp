@@ -379,6 +379,38 @@ TWareneingangFelder TBuchungsSeitenSteuerung::wareneingangFelder() const {
     return f;
 }
 
+TWarenausgangSeite TBuchungsSeitenSteuerung::warenausgangSeite() {
+    TWarenausgangSeite f;
+    f.EditWarenausgangNummer = m_s.EditWarenausgangNummer;
+    f.DateTimePckWarenausgangAusgangsdatum = m_s.DateTimePckWarenausgangAusgangsdatum;
+    f.EditWarenausgangMenge = m_s.EditWarenausgangMenge;
+    f.EditWarenausgangPreis = m_s.EditWarenausgangPreis;
+    f.CmbBoxWarenausgangLagerort = m_s.CmbBoxWarenausgangLagerort;
+    f.CmbBoxWarenausgangSachbearbeiter = m_s.CmbBoxWarenausgangSachbearbeiter;
+    f.CmbBoxWarenausgangBemerkungen = m_s.CmbBoxWarenausgangBemerkungen;
+    f.CmbBoxWarenausgangKundennummer = m_s.CmbBoxWarenausgangKundennummer;
+    f.StringGridWASerienChargen = m_s.StringGridWASerienChargen;
+    f.RadioGrpWATabellenansichtUmschalter = m_s.RadioGrpWATabellenansichtUmschalter;
+    f.ChkBoxWarenausgangDrucken = m_s.ChkBoxWarenausgangDrucken;
+    f.seiteVorbereiten = [this] { PageCtrlMainChange(); };
+    f.kundeVorhanden = UKKundeVorhanden;
+    return f;
+}
+
+TWarenumbuchungSeite TBuchungsSeitenSteuerung::warenumbuchungSeite() {
+    TWarenumbuchungSeite f;
+    f.EditWarenumbuchungNummer = m_s.EditWarenumbuchungNummer;
+    f.DateTimePckWarenumbuchungUmbuchungsdatum = m_s.DateTimePckWarenumbuchungUmbuchungsdatum;
+    f.EditWarenumbuchungMenge = m_s.EditWarenumbuchungMenge;
+    f.CmbBoxWarenumbuchungSachbearbeiter = m_s.CmbBoxWarenumbuchungSachbearbeiter;
+    f.CmbBoxWarenumbuchungBemerkungen = m_s.CmbBoxWarenumbuchungBemerkungen;
+    f.CmbBoxWarenumbuchungLagerortAusgang = m_s.CmbBoxWarenumbuchungLagerortAusgang;
+    f.CmbBoxWarenumbuchungLagerortEingang = m_s.CmbBoxWarenumbuchungLagerortEingang;
+    f.ChkBoxWarenumbuchungDrucken = m_s.ChkBoxWarenumbuchungDrucken;
+    f.seiteVorbereiten = [this] { PageCtrlMainChange(); };
+    return f;
+}
+
 TQuickbuchSeite TBuchungsSeitenSteuerung::quickbuchSeite(QChar art) const {
     TQuickbuchSeite s;
     if (art == u'A') {
@@ -449,20 +481,20 @@ void TBuchungsSeitenSteuerung::seiteVorbereiten(QWidget* seite) {
         layoutEinmalLaden(QStringLiteral("WE"), LayoutWEGeladen);
     } else if (seite == m_s.TabSheetWarenausgang) {
         if (m_s.fenster) m_s.fenster->repaint();
-        // WARENAUSGANG: Warenausgang_FelderLeeren, Warenausgang_LagerortVorschlag
-        // with the current article's number, Warenausgang_Vorbelegen.
+        const TWarenausgangSeite f = warenausgangSeite();
+        Warenausgang_FelderLeeren(f);
+        Warenausgang_LagerortVorschlag(f, artikelWert("ARTIKELNUMMER"));
+        Warenausgang_Vorbelegen(f);
         fokusSetzen(m_s.EditWarenausgangMenge, m_s.CmbBoxWarenausgangLagerort);
         journaleSchalten(seite);
         layoutEinmalLaden(QStringLiteral("WA"), LayoutWAGeladen);
     } else if (seite == m_s.TabSheetWarenumbuchung) {
         if (m_s.fenster) m_s.fenster->repaint();
-        // WARENUMBUCHUNG: Warenumbuchung_FelderLeeren.
-        if (artikelWert("LAGERBESTAND").toDouble() > 0) {
-            // WARENUMBUCHUNG: Warenumbuchung_LagerortVorschlag.
-        } else {
-            UGrafikSerienLoeschen();
-        }
-        // WARENUMBUCHUNG: Warenumbuchung_Vorbelegen.
+        const TWarenumbuchungSeite f = warenumbuchungSeite();
+        Warenumbuchung_FelderLeeren(f);
+        if (artikelWert("LAGERBESTAND").toDouble() > 0) Warenumbuchung_LagerortVorschlag(f);
+        else UGrafikSerienLoeschen();
+        Warenumbuchung_Vorbelegen(f);
         fokusSetzen(m_s.EditWarenumbuchungMenge, m_s.CmbBoxWarenumbuchungLagerortAusgang);
         journaleSchalten(seite);
         layoutEinmalLaden(QStringLiteral("WU"), LayoutWUGeladen);
@@ -477,13 +509,9 @@ void TBuchungsSeitenSteuerung::SpeedBtnEingangSpeichernClick() {
     Wareneingang_Buchen(wareneingangFelder(), [this] { PageCtrlMainChange(); });
 }
 
-void TBuchungsSeitenSteuerung::SpeedBtnWarenausgangSpeichernClick() {
-    // WARENAUSGANG: Warenausgang_Buchen.
-}
+void TBuchungsSeitenSteuerung::SpeedBtnWarenausgangSpeichernClick() { Warenausgang_Buchen(warenausgangSeite()); }
 
-void TBuchungsSeitenSteuerung::SpeedBtnWarenumbuchungSpeichernClick() {
-    // WARENUMBUCHUNG: Warenumbuchung_Buchen.
-}
+void TBuchungsSeitenSteuerung::SpeedBtnWarenumbuchungSpeichernClick() { Warenumbuchung_Buchen(warenumbuchungSeite()); }
 
 void TBuchungsSeitenSteuerung::SpeedBtnEingangCancelClick() {
     const TWareneingangFelder f = wareneingangFelder();
@@ -493,12 +521,16 @@ void TBuchungsSeitenSteuerung::SpeedBtnEingangCancelClick() {
 }
 
 void TBuchungsSeitenSteuerung::SpeedBtnWarenausgangCancelClick() {
-    // WARENAUSGANG: Warenausgang_FelderLeeren, Warenausgang_Vorbelegen.
+    const TWarenausgangSeite f = warenausgangSeite();
+    Warenausgang_FelderLeeren(f);
+    Warenausgang_Vorbelegen(f);
     fokusSetzen(m_s.EditWarenausgangMenge, m_s.CmbBoxWarenausgangLagerort);
 }
 
 void TBuchungsSeitenSteuerung::SpeedBtnWarenumbuchungCancelClick() {
-    // WARENUMBUCHUNG: Warenumbuchung_FelderLeeren, Warenumbuchung_Vorbelegen.
+    const TWarenumbuchungSeite f = warenumbuchungSeite();
+    Warenumbuchung_FelderLeeren(f);
+    Warenumbuchung_Vorbelegen(f);
     fokusSetzen(m_s.EditWarenumbuchungMenge, m_s.CmbBoxWarenumbuchungLagerortAusgang);
 }
 
@@ -541,14 +573,19 @@ void TBuchungsSeitenSteuerung::SpeedBtnEingangDruckenClick() {
 
 void TBuchungsSeitenSteuerung::SpeedBtnAusgangDruckenClick() {
     if (!Dlg::askYesNo(katalogtext(221))) return;
-    // WARENAUSGANG: Warenausgang_Drucken with ARTIKELNUMMER, UHRZEIT and
-    // LIEFERDATUM of the marked row of ZQueryWarenausgaenge.
+    Db::Query* q = DataModuleMain->ZQueryWarenausgaenge;
+    const bool zeile = q->active() && !q->isEmpty();
+    const auto wert = [&](const char* spalte) { return zeile ? q->value(QLatin1String(spalte)) : QVariant(); };
+    Warenausgang_Drucken(warenausgangSeite(), wert("ARTIKELNUMMER").toString(), wert("UHRZEIT").toString(),
+                         wert("LIEFERDATUM").toDate());
 }
 
 void TBuchungsSeitenSteuerung::SpeedBtnUmbuchungDruckenClick() {
     if (!Dlg::askYesNo(katalogtext(222))) return;
-    // WARENUMBUCHUNG: Warenumbuchung_Drucken with ARTIKELNUMMER, UHRZEIT and
-    // UMBUCHDATUM of the marked row of ZQueryWarenumbuchungen.
+    Db::Query* q = DataModuleMain->ZQueryWarenumbuchungen;
+    const bool zeile = q->active() && !q->isEmpty();
+    const auto wert = [&](const char* spalte) { return zeile ? q->value(QLatin1String(spalte)) : QVariant(); };
+    Warenumbuchung_Drucken(wert("ARTIKELNUMMER").toString(), wert("UHRZEIT").toString(), wert("UMBUCHDATUM").toDate());
 }
 
 // --- templates -------------------------------------------------------------------------
@@ -563,15 +600,15 @@ void TBuchungsSeitenSteuerung::SpeedBtnEingangVorlageClick() {
 void TBuchungsSeitenSteuerung::SpeedBtnAusgangVorlageClick() {
     if (m_s.EditWarenausgangMenge->text().isEmpty()) return UQuickbuchFormularZeigen(QStringLiteral("WA"));
     if (!Dlg::askYesNo(katalogtext(352))) return;
-    // WARENAUSGANG: Warenausgang_EingabePruefen(true), then without a fault
-    // Warenausgang_VorlageSpeichern.
+    const TWarenausgangSeite f = warenausgangSeite();
+    if (!Warenausgang_EingabePruefen(f, true)) Warenausgang_VorlageSpeichern(f);
 }
 
 void TBuchungsSeitenSteuerung::SpeedBtnWarenumbuchungVorlageClick() {
     if (m_s.EditWarenumbuchungMenge->text().isEmpty()) return UQuickbuchFormularZeigen(QStringLiteral("WU"));
     if (!Dlg::askYesNo(katalogtext(452))) return;
-    // WARENUMBUCHUNG: Warenumbuchung_EingabePruefen, then without a fault
-    // Warenumbuchung_VorlageSpeichern.
+    const TWarenumbuchungSeite f = warenumbuchungSeite();
+    if (!Warenumbuchung_EingabePruefen(f)) Warenumbuchung_VorlageSpeichern(f);
 }
 
 // --- location charts -----------------------------------------------------------------------

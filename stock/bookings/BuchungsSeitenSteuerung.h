@@ -8,14 +8,15 @@
 // (colours, stored layouts). The controller holds the pages' handlers and
 // drives the controls it is given; the main window forwards its handlers here.
 //
-// The receipt page is built whole here. Where a handler reaches the goods
-// issue or the transfer routines (book, discard, report, template store,
-// preparation of those pages), the branch is marked "WARENAUSGANG:" or
-// "WARENUMBUCHUNG:" and stays empty until those routines exist.
+// The issue and transfer branches (book, discard, report, template store,
+// preparation of those pages) call the routines of bookings/issue and
+// bookings/transfer with the pages' controls.
 
 #include "bookings/chart/GrafikSicht.h"
+#include "bookings/issue/WarenausgangSeite.h"
 #include "bookings/receipt/WareneingangSeite.h"
 #include "bookings/templates/QuickbuchSicht.h"
+#include "bookings/transfer/WarenumbuchungSeite.h"
 
 #include <QObject>
 #include <QString>
@@ -137,6 +138,9 @@ struct TBuchungsSeiten {
     QComboBox* CmbBoxWarenausgangKundennummer = nullptr;
     QLabel* LblWATabellenansicht = nullptr;
     QLabel* LblWASNModus = nullptr;
+    QLineEdit* EditWarenausgangNummer = nullptr;
+    QDateEdit* DateTimePckWarenausgangAusgangsdatum = nullptr;
+    QCheckBox* ChkBoxWarenausgangDrucken = nullptr;
 
     // Transfer page.
     QAbstractButton* SpeedBtnWarenumbuchungSpeichern = nullptr;
@@ -148,6 +152,9 @@ struct TBuchungsSeiten {
     QComboBox* CmbBoxWarenumbuchungSachbearbeiter = nullptr;
     std::array<QComboBox*, 10> CmbBoxWarenumbuchungBemerkungen{};
     std::array<QLabel*, 10> LblWarenumbuchungNameBemerkung{};
+    QLineEdit* EditWarenumbuchungNummer = nullptr;
+    QDateEdit* DateTimePckWarenumbuchungUmbuchungsdatum = nullptr;
+    QCheckBox* ChkBoxWarenumbuchungDrucken = nullptr;
 };
 
 class TBuchungsSeitenSteuerung : public QObject, public TGrafikSeitenSicht, public TQuickbuchSeitenSicht {
@@ -166,6 +173,10 @@ public:
 
     // The receipt page's controls as its routines take them.
     TWareneingangFelder wareneingangFelder() const;
+    // The issue and transfer pages' controls as their routines take them;
+    // a Yes to the further-booking question prepares the page anew.
+    TWarenausgangSeite warenausgangSeite();
+    TWarenumbuchungSeite warenumbuchungSeite();
 
     // Prepares the page now shown (cleared, proposals, preset, focus, its
     // journal opened and the others closed, its layout loaded once); the

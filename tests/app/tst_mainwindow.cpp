@@ -274,6 +274,8 @@ void TestMainwindow::mausradUeberAnderemSteuerelement() {
     QVERIFY2(f.startMitArtikel(5), qPrintable(f.dm->errorString()));
     THauptFormular* w = f.w.get();
     w->PageCtrlMain->setCurrentWidget(w->TabSheetWarenausgang);
+    // The wait window of the page's location proposals took the activation.
+    QApplication::setActiveWindow(w);
     w->EditWarenausgangMenge->setText(QStringLiteral("2"));
     w->EditWarenausgangMenge->setFocus();
     QTRY_VERIFY(w->EditWarenausgangMenge->hasFocus());

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -201,6 +203,13 @@ double UArtikelBestandBuchen(Db::Connection& con, const QString& artikelnummer, 
     return UArtikelBestandBuchen(con, *zeile, buchung);
 }
 
+void UArtikelDatumBuchen(Db::Connection& con, const TArtikelZeile& gesperrt, TArtikelDatum spalte, const QDate& datum) {
+    if (spalte == TArtikelDatum::Keines || UDatumsmodus(artikelDatum(gesperrt, spalte), datum) == TDatumsmodus::NichtErsetzen)
+        return;
+    ausfuehren(con, QStringLiteral("UPDATE Stammdaten SET %1 = ? WHERE ARTIKELNUMMER = ?").arg(artikelDatumsspalte(spalte)),
+               {zeitpunkt(datum), gesperrt.artikelnummer});
+}
+
 // --- location ------------------------------------------------------------------------
 
 TDatumsmodus UDatumsmodus(const QVariant& gespeichert, const QDate& datum) {
@@ -260,7 +269,7 @@ TLagerortErgebnis ULagerortBestandBuchen(Db::Connection& con, const TLagerortBuc
     if (!zeile) {
         e.neuerBestand = b.menge;
         if (!b.anlegen) return e;
-        if (b.nullErwartet && *b.nullErwartet != (b.menge == 0))
+        if ((b.nullErwartet && *b.nullErwartet != (b.menge == 0)) || (!b.unterNullErlaubt && b.menge < 0))
             throw Antwortveraltet(QStringLiteral("Der Lagerortbestand wurde inzwischen geändert"));
         lagerortAnlegen(con, b);
         e.art = TLagerortErgebnis::Art::Angelegt;
@@ -272,7 +281,7 @@ TLagerortErgebnis ULagerortBestandBuchen(Db::Connection& con, const TLagerortBuc
     e.gespeicherterDatum = gespeichert;
     e.modus = UDatumsmodus(gespeichert, b.datum);
     const bool null = e.neuerBestand == 0;
-    if (b.nullErwartet && *b.nullErwartet != null)
+    if ((b.nullErwartet && *b.nullErwartet != null) || (!b.unterNullErlaubt && e.neuerBestand < 0))
         throw Antwortveraltet(QStringLiteral("Der Lagerortbestand wurde inzwischen geändert"));
     if (null && b.beiNull == TNullRegel::Freigeben) {
         ausfuehren(con, QStringLiteral("DELETE FROM Lagerorte") + OrtBedingung, {b.artikelnummer, b.lager, b.lagerort});
@@ -282,6 +291,18 @@ TLagerortErgebnis ULagerortBestandBuchen(Db::Connection& con, const TLagerortBuc
     lagerortAendern(con, b, e.modus, gespeichert);
     e.art = TLagerortErgebnis::Art::Geaendert;
     return e;
+}
+
+QList<std::optional<TLagerortZeile>> ULagerorteSperren(Db::Connection& con, const QString& artikelnummer,
+                                                       const QList<TLagerortSchluessel>& orte) {
+    QList<int> reihenfolge;
+    for (int i = 0; i < orte.size(); ++i) reihenfolge << i;
+    std::sort(reihenfolge.begin(), reihenfolge.end(), [&](int a, int b) {
+        return std::tie(orte[a].lager, orte[a].lagerort) < std::tie(orte[b].lager, orte[b].lagerort);
+    });
+    QList<std::optional<TLagerortZeile>> zeilen(orte.size());
+    for (int i : reihenfolge) zeilen[i] = ULagerortLesen(con, artikelnummer, orte[i].lager, orte[i].lagerort, true);
+    return zeilen;
 }
 
 // --- journal and serial rows ----------------------------------------------------------
@@ -319,6 +340,127 @@ void USeriennummernSchreiben(Db::Connection& con, const TBewegung& e, const QLis
         for (const QString& b : e.bemerkungen) werte << b;
         ausfuehren(con, sql, werte);
     }
+}
+
+void UUmbuchungSchreiben(Db::Connection& con, const TUmbuchung& z) {
+    QVariantList werte{z.artikelnummer, zeitpunkt(z.datum), z.uhrzeit, z.menge,
+                       z.ausgangslager, z.ausgangslagerort, z.eingangslager, z.eingangslagerort,
+                       z.sachbearbeiter};
+    for (const QString& b : z.bemerkungen) werte << b;
+    werte << z.auftragsnummer;
+    ausfuehren(con,
+               QStringLiteral("INSERT INTO Umbuch (ARTIKELNUMMER, UMBUCHDATUM, UHRZEIT, MENGE, AUSGANGSLAGER, "
+                              "AUSGANGSLAGERORT, EINGANGSLAGER, EINGANGSLAGERORT, SACHBEARBEITER, BEMERKUNG, "
+                              "BEMERKUNG2, BEMERKUNG3, BEMERKUNG4, BEMERKUNG5, BEMERKUNG6, BEMERKUNG7, BEMERKUNG8, "
+                              "BEMERKUNG9, BEMERKUNG10, AUFTRAGSNUMMER) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               werte);
+}
+
+bool USeriennummerAusbuchen(Db::Connection& con, const TBewegung& a, const TSerienCharge& s) {
+    const QString schluessel = QStringLiteral(" WHERE (ARTIKELNUMMER = ?) and (SERIENCHARGENNUMMER = ?)");
+    // The relative update is the check and the lock in one: it matches only
+    // while the stored quantity still covers what is taken.
+    const int getroffen = con.execute(QStringLiteral("UPDATE Seriennummern SET MENGE = MENGE - ?") + schluessel +
+                                          QStringLiteral(" and (MENGE >= ?)"),
+                                      {s.menge, a.artikelnummer, s.nummer, s.menge});
+    if (getroffen == 0) return false;
+    const auto eingang = ersteZeileLesen(
+        con,
+        QStringLiteral("SELECT MENGE, EINGANGSDATUM, E_UHRZEIT, E_BEMERKUNG1, E_BEMERKUNG2, E_BEMERKUNG3, "
+                       "E_BEMERKUNG4, E_BEMERKUNG5, E_BEMERKUNG6, E_BEMERKUNG7, E_BEMERKUNG8, E_BEMERKUNG9, "
+                       "E_BEMERKUNG10 FROM Seriennummern") +
+            schluessel,
+        {a.artikelnummer, s.nummer});
+    if (!eingang) return false;
+    if (zahlOderNull(eingang->at(0)) <= 0)
+        ausfuehren(con, QStringLiteral("DELETE FROM Seriennummern") + schluessel, {a.artikelnummer, s.nummer});
+    QVariantList werte{a.artikelnummer, s.nummer, eingang->at(1), eingang->at(2), zeitpunkt(a.datum),
+                       a.uhrzeit, s.menge};
+    for (int i = 3; i < 13; ++i) werte << eingang->at(i);
+    for (const QString& b : a.bemerkungen) werte << b;
+    werte << a.kundennummer;
+    QStringList marken;
+    for (qsizetype i = 0; i < werte.size(); ++i) marken << QStringLiteral("?");
+    ausfuehren(con,
+               QStringLiteral("INSERT INTO Seriennummern_alt (ARTIKELNUMMER, SERIENCHARGENNUMMER, EINGANGSDATUM, "
+                              "E_UHRZEIT, AUSGANGSDATUM, A_UHRZEIT, MENGE, E_BEMERKUNG1, E_BEMERKUNG2, E_BEMERKUNG3, "
+                              "E_BEMERKUNG4, E_BEMERKUNG5, E_BEMERKUNG6, E_BEMERKUNG7, E_BEMERKUNG8, E_BEMERKUNG9, "
+                              "E_BEMERKUNG10, A_BEMERKUNG1, A_BEMERKUNG2, A_BEMERKUNG3, A_BEMERKUNG4, A_BEMERKUNG5, "
+                              "A_BEMERKUNG6, A_BEMERKUNG7, A_BEMERKUNG8, A_BEMERKUNG9, A_BEMERKUNG10, KUNDENNUMMER) "
+                              "VALUES (") +
+                   marken.join(QStringLiteral(", ")) + u')',
+               werte);
+    return true;
+}
+
+// --- templates ------------------------------------------------------------------------
+
+namespace {
+
+// The columns of a template and their values, in one order for the test and
+// the insert.
+QList<std::pair<QString, QVariant>> vorlageSpalten(const TBuchungsvorlage& v) {
+    QList<std::pair<QString, QVariant>> s{{QStringLiteral("ARTIKELNUMMER"), v.artikelnummer},
+                                          {QStringLiteral("EINGANG_AUSGANG_UMBUCH"), QString(v.art)},
+                                          {QStringLiteral("MENGE"), v.menge}};
+    if (v.eingang) {
+        s.append({QStringLiteral("EINGANGSLAGER"), v.eingang->lager});
+        s.append({QStringLiteral("EINGANGSLAGERORT"), v.eingang->lagerort});
+    }
+    if (v.ausgang) {
+        s.append({QStringLiteral("AUSGANGSLAGER"), v.ausgang->lager});
+        s.append({QStringLiteral("AUSGANGSLAGERORT"), v.ausgang->lagerort});
+    }
+    s.append({QStringLiteral("SACHBEARBEITER"), v.sachbearbeiter});
+    for (int i = 0; i < 10; ++i)
+        s.append({i == 0 ? QStringLiteral("BEMERKUNG") : QStringLiteral("BEMERKUNG%1").arg(i + 1), v.bemerkungen[i]});
+    return s;
+}
+
+bool vorlageVorhanden(Db::Connection& con, const TBuchungsvorlage& v) {
+    QStringList bedingungen;
+    QVariantList werte;
+    for (const auto& [spalte, wert] : vorlageSpalten(v)) {
+        bedingungen << spalte + QStringLiteral(" = ?");
+        werte << wert;
+    }
+    return ersteZeileLesen(con,
+                           QStringLiteral("SELECT ARTIKELNUMMER FROM Quikbuch WHERE ") +
+                               bedingungen.join(QStringLiteral(" and ")),
+                           werte)
+        .has_value();
+}
+
+void vorlageSchreiben(Db::Connection& con, const TBuchungsvorlage& v) {
+    auto spalten = vorlageSpalten(v);
+    spalten.append({QStringLiteral("LFD_NUMMER"), v.lfdNummer});
+    spalten.append({QStringLiteral("ANLAGEDATUM"), zeitpunkt(v.anlagedatum)});
+    QStringList namen, marken;
+    QVariantList werte;
+    for (const auto& [spalte, wert] : spalten) {
+        namen << spalte;
+        marken << QStringLiteral("?");
+        werte << wert;
+    }
+    ausfuehren(con,
+               QStringLiteral("INSERT INTO Quikbuch (%1) VALUES (%2)")
+                   .arg(namen.join(QStringLiteral(", ")), marken.join(QStringLiteral(", "))),
+               werte);
+}
+
+} // namespace
+
+TVorlageGespeichert UBuchungsvorlageSpeichern(Db::Connection& con, const TBuchungsvorlage& v) {
+    bool vorhanden = false;
+    try {
+        vorhanden = vorlageVorhanden(con, v);
+    } catch (const Db::DatabaseError&) {
+        // The insert below tells what is wrong with the database.
+    }
+    if (vorhanden) return TVorlageGespeichert::Vorhanden;
+    Db::inTransaktion(con, [&] { vorlageSchreiben(con, v); });
+    return TVorlageGespeichert::Gespeichert;
 }
 
 // --- number ---------------------------------------------------------------------------

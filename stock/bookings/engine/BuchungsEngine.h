@@ -134,6 +134,11 @@ double UArtikelBestandBuchen(Db::Connection& con, const TArtikelZeile& gesperrt,
 double UArtikelBestandBuchen(Db::Connection& con, const QString& artikelnummer, const TArtikelBuchung& buchung,
                              const QString& fehltText);
 
+// Only the date column (a transfer leaves the total alone): set to `datum`
+// when that is strictly later than the stored date. `gesperrt` must be the
+// row UArtikelSperren read in this transaction.
+void UArtikelDatumBuchen(Db::Connection& con, const TArtikelZeile& gesperrt, TArtikelDatum spalte, const QDate& datum);
+
 // --- stock of one location (Lagerorte) -----------------------------------------
 
 // Which date columns of the row a booking keeps.
@@ -170,6 +175,10 @@ struct TLagerortBuchung {
     // stock reaches exactly 0: a different outcome under lock raises
     // Antwortveraltet and writes nothing.
     std::optional<bool> nullErwartet;
+    // False when nobody agreed to the stock going below 0 (an issue whose
+    // question was not asked, or not answered Yes): a new stock below 0
+    // under lock raises Antwortveraltet and writes nothing.
+    bool unterNullErlaubt = true;
 };
 
 struct TLagerortZeile {
@@ -198,6 +207,17 @@ struct TLagerortErgebnis {
 // then inserts, updates relative to the stored stock, or deletes it.
 TLagerortErgebnis ULagerortBestandBuchen(Db::Connection& con, const TLagerortBuchung& buchung);
 
+// Locks the article's rows of several locations in one fixed order (by
+// warehouse, then location), so that two bookings touching the same pair
+// never wait for each other crosswise. Returns the rows in the order given;
+// std::nullopt for a location the article has no row at.
+struct TLagerortSchluessel {
+    int lager = 0;
+    QString lagerort;
+};
+QList<std::optional<TLagerortZeile>> ULagerorteSperren(Db::Connection& con, const QString& artikelnummer,
+                                                       const QList<TLagerortSchluessel>& orte);
+
 // --- movement journal (Eingang, Ausgang) ---------------------------------------
 
 enum class TJournal { Eingang,
@@ -224,6 +244,25 @@ struct TBewegung {
 
 void UBewegungSchreiben(Db::Connection& con, TJournal journal, const TBewegung& zeile);
 
+// --- transfer journal (Umbuch) ---------------------------------------------------
+
+struct TUmbuchung {
+    QString artikelnummer;
+    QDate datum;
+    QString uhrzeit;
+    double menge = 0;
+    int ausgangslager = 0;
+    QString ausgangslagerort;
+    int eingangslager = 0;
+    QString eingangslagerort;
+    QString sachbearbeiter;
+    std::array<QString, 10> bemerkungen;
+    QString auftragsnummer;
+};
+
+// One Umbuch row; PALETTEN and KUNDENNUMMER stay empty.
+void UUmbuchungSchreiben(Db::Connection& con, const TUmbuchung& zeile);
+
 // --- serial and batch numbers (Seriennummern) ----------------------------------
 
 struct TSerienCharge {
@@ -234,6 +273,39 @@ struct TSerienCharge {
 
 // One row per number, with the receipt's date, time, location and remarks.
 void USeriennummernSchreiben(Db::Connection& con, const TBewegung& eingang, const QList<TSerienCharge>& nummern);
+
+// Takes a quantity of one number out of stock: lowers its MENGE in one
+// statement that only matches while MENGE still covers the quantity, deletes
+// the row at 0, and writes one history row (Seriennummern_alt) with the
+// number's receipt data, the issued quantity and the issue's date, time,
+// remarks and customer. False, with nothing written, when the number is gone
+// or no longer holds the quantity (another workstation took it meanwhile).
+bool USeriennummerAusbuchen(Db::Connection& con, const TBewegung& ausgang, const TSerienCharge& nummer);
+
+// --- booking templates (Quikbuch) ------------------------------------------------
+
+// One template of a booking page: kind 'E', 'A' or 'U', the quantity, the
+// source (issue, transfer) and target (receipt, transfer) location, clerk and
+// remarks. Texts are stored as typed, empty ones as empty texts, so that the
+// same input finds its template again.
+struct TBuchungsvorlage {
+    QString artikelnummer;
+    QChar art = u'E';
+    double menge = 0;
+    std::optional<TLagerortSchluessel> ausgang, eingang;
+    QString sachbearbeiter;
+    std::array<QString, 10> bemerkungen;
+    int lfdNummer = 0;
+    QDate anlagedatum;
+};
+
+// Stores a template unless the article holds one of the same kind with the
+// same quantity, locations, clerk and remarks (a failing search counts as
+// none). The insert runs in a transaction of its own; its errors are thrown
+// (Db::DatabaseError) after the rollback.
+enum class TVorlageGespeichert { Gespeichert,
+                                 Vorhanden };
+TVorlageGespeichert UBuchungsvorlageSpeichern(Db::Connection& con, const TBuchungsvorlage& vorlage);
 
 // --- running number of the booking ------------------------------------------------
 

@@ -481,11 +481,14 @@ void TestBuchungsseitenfluss::vorlageKopieren() {
     // Hidden remark boxes are left alone.
     QCOMPARE(s.w->CmbBoxWareneingangBemerkungen2->currentText(), QString());
 
-    s.w->CmbBoxWarenausgangLagerort->addItems({QStringLiteral("R1 | 1 [Bstd.: 5]"), QStringLiteral("R3 | 1 [Bstd.: 2]")});
+    // The issue page's preparation offers the article's locations with their stock.
+    con().execute(QStringLiteral("INSERT INTO Lager (LAGER, LAGERORT) VALUES (1, 'R3')"));
+    con().execute(QStringLiteral("INSERT INTO Lagerorte (ARTIKELNUMMER, LAGER, LAGERORT, LAGERORTBESTAND) "
+                                 "VALUES ('A-1', 1, 'R3', 2)"));
     QVERIFY(UVorlageKopieren(sicht, u'A',
                              {{"EINGANG_AUSGANG_UMBUCH", "A"}, {"MENGE", 2.0}, {"AUSGANGSLAGER", 1}, {"AUSGANGSLAGERORT", "R3"}}));
     QCOMPARE(s.w->PageCtrlMain->currentWidget(), s.w->TabSheetWarenausgang);
-    QCOMPARE(s.w->CmbBoxWarenausgangLagerort->currentIndex(), 1);
+    QCOMPARE(s.w->CmbBoxWarenausgangLagerort->currentText(), QStringLiteral("R3 | 1 [Bstd.: 2]"));
     QCOMPARE(s.w->EditWarenausgangMenge->text(), QStringLiteral("2"));
 }
 
@@ -561,6 +564,7 @@ void TestBuchungsseitenfluss::serienInWarenausgang() {
     QTableWidget* grid = s.w->StringGridWASerienChargen;
     grid->setRowCount(101);
     grid->setColumnCount(2);
+    s.w->CmbBoxWarenausgangLagerort->clear(); // the entries as the location chart would leave them
     s.w->CmbBoxWarenausgangLagerort->addItems({QStringLiteral("R1 | 1 [Bstd.: 5]"), QStringLiteral("R3 | 1 [Bstd.: 3]")});
     s.w->CmbBoxWarenausgangLagerort->setCurrentIndex(-1);
     s.w->EditWarenausgangMenge->setText(QStringLiteral("2"));
