@@ -133,6 +133,15 @@ TBuchungsDruckwege buchungsDruckwege() {
     wege.stuecklisteMengeSetzen = [](const QString& menge) { StuecklisteMenge = menge; };
     return wege;
 }
+
+// The serial slip: the grid's lines 1 to 100 with preview.
+void warenausgangSerienbelegDrucken(QWidget* parent, const QString& artikelnummer, const QDate& datum,
+                                    const QString& uhrzeit) {
+    if (!ReportSteuerungLiLab) throw std::runtime_error("ReportSteuerungLiLab");
+    DruckFensterHandle = parent;
+    ReportSteuerungLiLab->SerienChargenWA_Variable(artikelnummer, datum, uhrzeit);
+    ReportSteuerungLiLab->Report_Liste_Drucken(2, QStringLiteral("EinzelWaSer.lst"), true, 100);
+}
 } // namespace
 
 void BuchungsSeitenAnmelden() {
@@ -144,6 +153,7 @@ void BuchungsSeitenAnmelden() {
         {"WU", "DataModuleMain", "ZQueryWarenumbuchungen", "HauptFormular.DBGridWarenumbuchungen", 219});
     QuickbuchFormularAnmelden();
     UBuchungsDruckwegeAnmelden(buchungsDruckwege());
+    UWarenausgangSerienbelegAnmelden(warenausgangSerienbelegDrucken);
 }
 
 template <class Sender, class Signal>

@@ -486,7 +486,8 @@ bool Warenausgang_Drucken(const TWarenausgangSeite& s, const QString& Artikelnum
             if (!serienbelegDrucker()) throw std::runtime_error("EinzelWaSer.lst");
             if (!Warenausgang_SerienChargenInGridLaden(s, Artikelnummer, Uhrzeit, Lieferdatum))
                 throw std::runtime_error("Seriennummern_Alt");
-            serienbelegDrucker()(Artikelnummer, Lieferdatum, Uhrzeit);
+            serienbelegDrucker()(s.StringGridWASerienChargen ? s.StringGridWASerienChargen->window() : nullptr,
+                                 Artikelnummer, Lieferdatum, Uhrzeit);
             return true;
         }
         if (!ReportSteuerungLiLab) throw std::runtime_error("ReportSteuerungLiLab");

@@ -112,6 +112,6 @@ TWarenausgangDaten Warenausgang_SeiteLesen(const TWarenausgangSeite& s);
 // The serial/batch slip "EinzelWaSer.lst" of one issue whose numbers stand in
 // the serial grid; it throws when printing fails. The report area's print
 // loops register it; without one the serial slip fails with message 350.
-using TWaSerienbelegDrucker =
-    std::function<void(const QString& Artikelnummer, const QDate& Lieferdatum, const QString& Uhrzeit)>;
+using TWaSerienbelegDrucker = std::function<void(QWidget* parent, const QString& Artikelnummer,
+                                                 const QDate& Lieferdatum, const QString& Uhrzeit)>;
 void UWarenausgangSerienbelegAnmelden(TWaSerienbelegDrucker drucker);

@@ -20,9 +20,15 @@
 #include "routines/Meldungen.h"
 #include "routines/UtilityGrafik.h"
 #include "db/Query.h"
+#include "report/OutputService.h"
+#include "report/Project.h"
+#include "reports/ReportSteuerungLiLab.h"
+#include "reports/ReportsBereich.h"
+#include "ReportTestUtil.h"
 #include "TestDialogs.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <memory>
 
 using namespace TervaniTest;
@@ -117,6 +123,28 @@ QStringList meldungen(const Dlg::ScriptedDialogs& d) {
     return texte;
 }
 
+// The report control over the main data module, printing into files, with
+// plain projects of the given names in a working directory of its own.
+struct Druck {
+    QTemporaryDir ordner;
+    ReportTest::WorkingDirectory arbeitsordner{ordner.path()};
+    Report::FileOutput ausgabe{ordner.filePath(QStringLiteral("out"))};
+
+    explicit Druck(QWidget* hauptfenster) {
+        ReportSteuerungLiLab = new TReportSteuerungLiLab(UReportDatenzugang(), hauptfenster);
+    }
+    ~Druck() { delete ReportSteuerungLiLab; }
+    bool projekt(const QString& name, Report::ProjectKind art, const QStringList& felder) {
+        return Report::Project::plain(art, QStringLiteral("{Title}"), felder).save(ordner.filePath(name), nullptr);
+    }
+    QString text() const {
+        QStringList seiten;
+        for (const auto& o : ausgabe.previews) seiten << o.pageTexts;
+        for (const auto& o : ausgabe.prints) seiten << o.pageTexts;
+        return seiten.join(u'\n');
+    }
+};
+
 } // namespace
 
 class TestBuchungsseitenfluss : public QObject {
@@ -141,6 +169,8 @@ private slots:
     void serienInWarenausgang();
     void serienFifoOhneMenge();
     void grafik();
+    void serienbelege();
+    void etikettMitHochkomma();
 };
 
 // Typing a quantity enables Buchen, Abbrechen and "Stcklst.Prüf.";
@@ -640,6 +670,89 @@ void TestBuchungsseitenfluss::grafik() {
     QVERIFY(!ziel.mengeZeigen);
     QVERIFY(ziel.lagerortZeigen);
     TEreignisse::instanz().sichtAbmelden(&attrappe);
+}
+
+// With serial numbers on, the print buttons of the receipt and the issue page
+// print the booking's serial slip through the report control: the numbers of
+// that booking only, in preview, and the page's grid emptied afterwards.
+void TestBuchungsseitenfluss::serienbelege() {
+    Seiten s;
+    QVERIFY(s.start());
+    SerienChargenAktiv = true;
+    const QDateTime tag(QDate(2026, 3, 4), QTime(0, 0));
+    con().execute(QStringLiteral("INSERT INTO Eingang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, LAGER, LAGERORT) "
+                                 "VALUES ('A-1', ?, '10:00:00', 2, 1, 'R1')"),
+                  {tag});
+    con().execute(QStringLiteral("INSERT INTO Ausgang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, LAGER, LAGERORT) "
+                                 "VALUES ('A-1', ?, '11:00:00', 1, 1, 'R1')"),
+                  {tag});
+    const QString serie = QStringLiteral("INSERT INTO Seriennummern (ARTIKELNUMMER, SERIENCHARGENNUMMER, MENGE, LAGER, "
+                                         "LAGERORT, EINGANGSDATUM, E_UHRZEIT) VALUES ('A-1', ?, 1, 1, 'R1', ?, ?)");
+    con().execute(serie, {QStringLiteral("SN-E1"), tag, QStringLiteral("10:00:00")});
+    con().execute(serie, {QStringLiteral("SN-ANDERS"), tag, QStringLiteral("09:00:00")});
+    con().execute(QStringLiteral("INSERT INTO Seriennummern_Alt (ARTIKELNUMMER, SERIENCHARGENNUMMER, MENGE, "
+                                 "AUSGANGSDATUM, A_UHRZEIT) VALUES ('A-1', 'SN-A1', 1, ?, '11:00:00')"),
+                  {tag});
+    Druck druck(s.w.get());
+    const QStringList felder{QStringLiteral("Serien/Chargennummer"), QStringLiteral("Menge")};
+    QVERIFY(druck.projekt(QStringLiteral("EinzelWeSer.lst"), Report::ProjectKind::List, felder));
+    QVERIFY(druck.projekt(QStringLiteral("EinzelWaSer.lst"), Report::ProjectKind::List, felder));
+    for (QTableWidget* grid : {s.w->StringGridWESerienChargen, s.w->StringGridWASerienChargen}) {
+        grid->setRowCount(101); // as the settings start leaves them with serial numbers on
+        grid->setColumnCount(3);
+    }
+    Dlg::TestDialogs dialoge;
+
+    s.eingangZeigen();
+    dialoge.answer(Dlg::Yes); // print the marked receipt?
+    s.w->SpeedBtnEingangDruckenClick();
+    QCOMPARE(druck.ausgabe.previews.size(), 1);
+    QVERIFY(druck.text().contains(QStringLiteral("SN-E1")));
+    QVERIFY(!druck.text().contains(QStringLiteral("SN-ANDERS")));
+    QVERIFY(!s.w->StringGridWESerienChargen->item(1, 0) || s.w->StringGridWESerienChargen->item(1, 0)->text().isEmpty());
+
+    s.w->PageCtrlMain->setCurrentWidget(s.w->TabSheetWarenausgang);
+    dialoge.answer(Dlg::Yes); // print the marked issue?
+    s.w->SpeedBtnAusgangDruckenClick();
+    QCOMPARE(druck.ausgabe.previews.size(), 2);
+    QVERIFY(druck.ausgabe.previews.last().pageTexts.join(u' ').contains(QStringLiteral("SN-A1")));
+    QVERIFY(!s.w->StringGridWASerienChargen->item(1, 0) || s.w->StringGridWASerienChargen->item(1, 0)->text().isEmpty());
+    QCOMPARE(meldungen(dialoge), (QStringList{text(220), text(221)}));
+}
+
+// The label of the marked serial row: an article number holding a quote
+// prints exactly that row, not a filter error and not its neighbours.
+void TestBuchungsseitenfluss::etikettMitHochkomma() {
+    Seiten s;
+    QVERIFY(s.start());
+    const QString artikel = QStringLiteral("A'1");
+    con().execute(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1) VALUES (?, 'Quote')"),
+                  {artikel});
+    const QString serie = QStringLiteral("INSERT INTO Seriennummern (ARTIKELNUMMER, SERIENCHARGENNUMMER, MENGE, LAGER, "
+                                         "LAGERORT) VALUES (?, ?, 1, 1, 'R1')");
+    con().execute(serie, {artikel, QStringLiteral("SN-Q")});
+    con().execute(serie, {QStringLiteral("A-1"), QStringLiteral("SN-Q")});
+    con().execute(serie, {artikel, QStringLiteral("SN-R")});
+    // The article with the quote current: its serial rows follow it, SN-Q marked.
+    DataModuleMain->ZQueryMain->refresh();
+    QVERIFY(DataModuleMain->ZQueryMain->locate(QStringLiteral("ARTIKELNUMMER"), artikel));
+    Db::Query* serien = DataModuleMain->ZQuerySerienChargen;
+    if (!serien->active()) serien->open();
+    serien->first();
+    QCOMPARE(serien->value(QStringLiteral("SERIENCHARGENNUMMER")).toString(), QStringLiteral("SN-Q"));
+    Druck druck(s.w.get());
+    QVERIFY(druck.projekt(QStringLiteral("EtikettS.lbl"), Report::ProjectKind::Label,
+                          {QStringLiteral("ARTIKELNUMMER"), QStringLiteral("SERIENCHARGENNUMMER")}));
+    Dlg::TestDialogs dialoge;
+    s.w->MEditEingangAnzahlEtiketten->setText(QStringLiteral("1"));
+
+    s.w->SpeedBtnEingangEtikettenDruckenClick();
+    QCOMPARE(druck.ausgabe.previews.size(), 1);
+    const QString gedruckt = druck.text();
+    QCOMPARE(gedruckt.count(QStringLiteral("SN-Q")), 1);
+    QVERIFY2(gedruckt.contains(artikel), qPrintable(gedruckt));
+    QVERIFY(!gedruckt.contains(QStringLiteral("SN-R")));
+    QVERIFY(meldungen(dialoge).isEmpty());
 }
 
 TERVANI_TEST_MAIN(TestBuchungsseitenfluss)

@@ -722,7 +722,7 @@ void TestWarenausgangBuchung::drucken() {
     seite.serien({QStringLiteral("S1;2")});
     seite.drucken->setChecked(true);
     QStringList gedruckt;
-    UWarenausgangSerienbelegAnmelden([&](const QString& artikel, const QDate& datum, const QString& zeit) {
+    UWarenausgangSerienbelegAnmelden([&](QWidget*, const QString& artikel, const QDate& datum, const QString& zeit) {
         gedruckt << artikel << datum.toString(Qt::ISODate) << zeit << USerienChargenZelle(seite.grid, 1, 0)
                  << USerienChargenZelle(seite.grid, 1, 1);
     });
