@@ -1,6 +1,7 @@
 #pragma once
 // The generated stock database of the benchmarks: articles with two
-// locations each and a receipt journal spread over them. Header-only.
+// locations each and a receipt journal spread over them, on request also an
+// issue and a transfer journal of the same size. Header-only.
 
 #include "dbadmin/FirebirdAdmin.h"
 
@@ -21,9 +22,31 @@ inline QString artikel(int i) { return QStringLiteral("A%1").arg(i, 7, 10, QLati
     std::exit(1);
 }
 
+// `movements` rows of one journal spread over the articles: the date cycles
+// over 300 days, the time over the working hours.
+inline void fillJournal(QSqlDatabase& db, const QString& insert, int articles, int movements, bool umbuchung) {
+    QSqlQuery e(db);
+    if (!e.prepare(insert)) fail(e.lastError().text());
+    for (int m = 0; m < movements; ++m) {
+        const int i = m % articles;
+        e.addBindValue(artikel(i));
+        e.addBindValue(QDate(2026, 1, 1).addDays(m % 300));
+        e.addBindValue(QStringLiteral("%1:%2:00").arg(8 + m % 10, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0')));
+        e.addBindValue(1.0 + m % 7);
+        e.addBindValue(1);
+        e.addBindValue(QStringLiteral("R%1-0").arg(i % 1000));
+        if (umbuchung) {
+            e.addBindValue(2);
+            e.addBindValue(QStringLiteral("R%1-1").arg(i % 1000));
+        }
+        if (!e.exec()) fail(e.lastError().text());
+    }
+}
+
 // Fills the stock database file: `articles` articles ("A0000000" …), two
-// location rows each, and `movements` receipts spread over the articles.
-inline void fill(const QString& dbPath, int articles, int movements) {
+// location rows each, and `movements` receipts spread over the articles;
+// with `alleJournale` as many issues and transfers as well.
+inline void fill(const QString& dbPath, int articles, int movements, bool alleJournale = false) {
     QSqlDatabase db = DbAdmin::addFirebirdConnection(QStringLiteral("fill"), dbPath, DbAdmin::firebirdUser(),
                                                      DbAdmin::firebirdPassword());
     if (!db.open()) fail(db.lastError().text());
@@ -56,19 +79,19 @@ inline void fill(const QString& dbPath, int articles, int movements) {
             if (!o.exec()) fail(o.lastError().text());
         }
     }
-    QSqlQuery e(db);
-    if (!e.prepare(QStringLiteral("INSERT INTO Eingang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, LAGER, LAGERORT) "
-                                  "VALUES (?,?,?,?,?,?)")))
-        fail(e.lastError().text());
-    for (int m = 0; m < movements; ++m) {
-        const int i = m % articles;
-        e.addBindValue(artikel(i));
-        e.addBindValue(QDate(2026, 1, 1).addDays(m % 300));
-        e.addBindValue(QStringLiteral("%1:%2:00").arg(8 + m % 10, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0')));
-        e.addBindValue(1.0 + m % 7);
-        e.addBindValue(1);
-        e.addBindValue(QStringLiteral("R%1-0").arg(i % 1000));
-        if (!e.exec()) fail(e.lastError().text());
+    fillJournal(db,
+                QStringLiteral("INSERT INTO Eingang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, LAGER, LAGERORT) "
+                               "VALUES (?,?,?,?,?,?)"),
+                articles, movements, false);
+    if (alleJournale) {
+        fillJournal(db,
+                    QStringLiteral("INSERT INTO Ausgang (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, LAGER, "
+                                   "LAGERORT) VALUES (?,?,?,?,?,?)"),
+                    articles, movements, false);
+        fillJournal(db,
+                    QStringLiteral("INSERT INTO Umbuch (ARTIKELNUMMER, UMBUCHDATUM, UHRZEIT, MENGE, AUSGANGSLAGER, "
+                                   "AUSGANGSLAGERORT, EINGANGSLAGER, EINGANGSLAGERORT) VALUES (?,?,?,?,?,?,?,?)"),
+                    articles, movements, true);
     }
     db.commit();
     db.close();

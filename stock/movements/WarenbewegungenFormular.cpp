@@ -235,16 +235,22 @@ void TWarenbewegungenFormular::artikelspaltenZeigen(bool zeigen) {
         Db::ReadOnlyQuery* q = sicht(j);
         spaltenMerken(*q);
         QVector<Db::FieldDef> defs = q->fieldDefs();
+        bool geaendert = false;
         for (Db::FieldDef& d : defs)
-            if (kArtikelspalten.contains(d.name, Qt::CaseInsensitive)) d.visible = zeigen;
-        q->setFieldDefs(defs);
+            if (d.visible != zeigen && kArtikelspalten.contains(d.name, Qt::CaseInsensitive)) {
+                d.visible = zeigen;
+                geaendert = true;
+            }
+        if (geaendert) q->setFieldDefs(defs);
         for (const QString& name : kArtikelspalten)
             if (Db::Field* f = q->active() ? q->findField(name) : nullptr) f->setVisible(zeigen);
     }
 }
 
 void TWarenbewegungenFormular::gruppeFaerben(QWidget* gruppe, bool rot) {
-    gruppe->setStyleSheet(rot ? QStringLiteral("QGroupBox::title { color: red; }") : QString());
+    // A new style sheet polishes the group and its children again: set it only on a change.
+    const QString blatt = rot ? QStringLiteral("QGroupBox::title { color: red; }") : QString();
+    if (gruppe->styleSheet() != blatt) gruppe->setStyleSheet(blatt);
 }
 
 // --- article choice -------------------------------------------------------------------
