@@ -61,12 +61,9 @@ int zeilePruefen(const TStuecklisteKomponente& k) {
     return 0;
 }
 
-// Codes 6 to 11 against the database.
-int bestandPruefen(Db::Connection& con, const TStuecklisteKomponente& k, double fertigteilmenge, bool sperren) {
+// Codes 7 to 11: the location and the article's row there.
+int ortPruefen(Db::Connection& con, const TStuecklisteKomponente& k, double fertigteilmenge, bool sperren) {
     const int lager = *lagerAlsZahl(k.lager);
-    if (!lesen(con, QStringLiteral("SELECT ARTIKELNUMMER FROM Stammdaten WHERE ARTIKELNUMMER = ?"), {k.artikelnummer},
-               sperren))
-        return 6;
     const auto ort = UErsteZeile(con, QStringLiteral("SELECT GESPERRT FROM Lager WHERE (LAGER = ?) and (LAGERORT = ?)"),
                                  {lager, k.lagerort});
     if (!ort) return 7;
@@ -77,6 +74,14 @@ int bestandPruefen(Db::Connection& con, const TStuecklisteKomponente& k, double 
     if (gesperrt(zeile->at(1))) return 10;
     if (zahlOderNull(zeile->at(0)) - *mengeAlsZahl(k.menge) * fertigteilmenge < 0) return 11;
     return 0;
+}
+
+// Codes 6 to 11 against the database.
+int bestandPruefen(Db::Connection& con, const TStuecklisteKomponente& k, double fertigteilmenge, bool sperren) {
+    if (!lesen(con, QStringLiteral("SELECT ARTIKELNUMMER FROM Stammdaten WHERE ARTIKELNUMMER = ?"), {k.artikelnummer},
+               sperren))
+        return 6;
+    return ortPruefen(con, k, fertigteilmenge, sperren);
 }
 
 } // namespace
@@ -178,23 +183,20 @@ bool komponentenSchritt(int code, int& Fehlercode, F&& body) {
 bool UStuecklisteKomponenteBuchen(Db::Connection& con, const TStuecklisteBuchung& b, const TStuecklisteKomponente& k,
                                   int& Fehlercode) {
     Fehlercode = 0;
-    // What the answers relied on, again under lock.
-    const int code = UStuecklisteKomponentePruefen(con, k, b.fertigteilmenge, true);
+    // What the answers relied on, again under lock: the article's row as the
+    // booking locks it (code 6), then the location (7 to 11).
+    int code = zeilePruefen(k);
+    std::optional<TArtikelZeile> artikel;
+    if (code == 0) {
+        artikel = UArtikelSperren(con, k.artikelnummer);
+        code = artikel ? ortPruefen(con, k, b.fertigteilmenge, true) : 6;
+    }
     if (code != 0 && !(code == 11 && b.ueberbuchen))
         throw Antwortveraltet(QStringLiteral("Stücklistenkomponente %1: Prüfcode %2").arg(k.artikelnummer).arg(code));
 
     const int lager = *lagerAlsZahl(k.lager);
     const double menge = *mengeAlsZahl(k.menge) * b.fertigteilmenge;
-    std::optional<TArtikelZeile> artikel;
-    QVariant vkEuro;
-    if (!komponentenSchritt(StuecklisteArtikelFehlt, Fehlercode, [&] {
-            artikel = UArtikelSperren(con, k.artikelnummer);
-            if (!artikel) throw Buchungsfehler(QString());
-            const auto vk = UErsteZeile(con, QStringLiteral("SELECT VK_EURO FROM Stammdaten WHERE ARTIKELNUMMER = ?"),
-                                        {k.artikelnummer});
-            vkEuro = vk ? vk->at(0) : QVariant();
-        }))
-        return false;
+    const QVariant vkEuro = artikel->vkEuro;
     double neuerBestand = 0;
     if (!komponentenSchritt(StuecklisteStammdatenFehler, Fehlercode,
                             [&] { neuerBestand = UStuecklisteStammdatenBuchen(con, b, *artikel, menge); }))

@@ -157,7 +157,8 @@ std::optional<TArtikelZeile> UArtikelSperren(Db::Connection& con, const QString&
         con,
         Db::mitSperre(con, QStringLiteral("SELECT ARTIKELNUMMER, LAGERBESTAND, LETZTER_WE, LETZTER_WA, LETZTE_UMB, "
                                           "BESTELLMENGE, EK_EURO, LIEFERANT_NR, LIEFERANT_NAME1, "
-                                          "VERPACKUNGSEINHEIT_PALETTEN FROM Stammdaten WHERE ARTIKELNUMMER = ?")),
+                                          "VERPACKUNGSEINHEIT_PALETTEN, VK_EURO FROM Stammdaten WHERE "
+                                          "ARTIKELNUMMER = ?")),
         {artikelnummer});
     if (!zeile) return std::nullopt;
     const QVector<QVariant>& z = *zeile;
@@ -172,6 +173,7 @@ std::optional<TArtikelZeile> UArtikelSperren(Db::Connection& con, const QString&
     a.lieferantNr = z[7];
     a.lieferantName1 = z[8].toString();
     a.verpackungseinheitPaletten = z[9];
+    a.vkEuro = z[10];
     return a;
 }
 

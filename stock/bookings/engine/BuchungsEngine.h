@@ -92,6 +92,7 @@ struct TArtikelZeile {
     QVariant letzterWe, letzterWa, letzteUmb;
     QVariant bestellmenge;
     QVariant ekEuro;
+    QVariant vkEuro;
     QVariant lieferantNr;
     QString lieferantName1;
     QVariant verpackungseinheitPaletten;
