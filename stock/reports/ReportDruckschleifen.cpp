@@ -180,15 +180,15 @@ bool TReportSteuerungLiLab::masterVorbereiten()
     }
 }
 
-bool TReportSteuerungLiLab::ArtikelLagerorte_Vorbereiten()
+bool TReportSteuerungLiLab::masterDetailVorbereiten(const TDetail& detail)
 {
     if (!masterVorbereiten()) return false;
     Db::Query* d = m_daten.ZROQueryDruckenDetail;
     try {
         d->clearSql();
-        d->setSql(QStringLiteral("Select * from Lagerorte Order by Artikelnummer"));
+        d->setSql(detail.sql);
         d->setMasterSource(m_daten.DataSrcRODrucken);
-        d->setMasterFields(QStringLiteral("Artikelnummer"), QStringLiteral("Artikelnummer"));
+        d->setMasterFields(detail.masterFelder, detail.detailFelder);
         d->open();
     } catch (...) {
         d->close();
@@ -197,40 +197,30 @@ bool TReportSteuerungLiLab::ArtikelLagerorte_Vorbereiten()
         return false;
     }
     MasterTabelle = QStringLiteral("Art");
-    DetailTabelle = QStringLiteral("LOrt");
+    DetailTabelle = detail.tabelle;
     L14_1->LlDbAddTable(QString(), QString());
     L14_1->LlDbAddTable(QStringLiteral("Art"), QStringLiteral("Artikel"));
-    L14_1->LlDbAddTable(QStringLiteral("LOrt"), QStringLiteral("Lagerorte"));
-    L14_1->LlDbAddTableRelation(QStringLiteral("LOrt"), QStringLiteral("Art"), QStringLiteral("Art2LOrt"), QStringLiteral("1zuN"));
-    ReportProjektDatei = QStringLiteral("Art_Lag.lst");
+    L14_1->LlDbAddTable(detail.tabelle, detail.tabellenname);
+    L14_1->LlDbAddTableRelation(detail.tabelle, QStringLiteral("Art"), detail.relation, QStringLiteral("1zuN"));
+    ReportProjektDatei = detail.projekt;
     return true;
+}
+
+bool TReportSteuerungLiLab::ArtikelLagerorte_Vorbereiten()
+{
+    return masterDetailVorbereiten({QStringLiteral("Select * from Lagerorte Order by Artikelnummer"),
+                                    QStringLiteral("Artikelnummer"), QStringLiteral("Artikelnummer"),
+                                    QStringLiteral("LOrt"), QStringLiteral("Lagerorte"), QStringLiteral("Art2LOrt"),
+                                    QStringLiteral("Art_Lag.lst")});
 }
 
 bool TReportSteuerungLiLab::ArtikelLieferanten_Vorbereiten()
 {
-    if (!masterVorbereiten()) return false;
-    Db::Query* d = m_daten.ZROQueryDruckenDetail;
     const Db::Query* pool = m_daten.ZQueryZugLieferanten;
-    try {
-        d->clearSql();
-        d->setSql(pool->sql());
-        d->setMasterFields(pool->masterFields().join(QLatin1Char(';')), pool->linkedFields().join(QLatin1Char(';')));
-        d->setMasterSource(m_daten.DataSrcRODrucken);
-        d->open();
-    } catch (...) {
-        d->close();
-        ZROQueryDruckenGrundstellung();
-        ZROQueryDruckenDetailGrundstellung();
-        return false;
-    }
-    MasterTabelle = QStringLiteral("Art");
-    DetailTabelle = QStringLiteral("Lief");
-    L14_1->LlDbAddTable(QString(), QString());
-    L14_1->LlDbAddTable(QStringLiteral("Art"), QStringLiteral("Artikel"));
-    L14_1->LlDbAddTable(QStringLiteral("Lief"), QStringLiteral("ZugLieferanten"));
-    L14_1->LlDbAddTableRelation(QStringLiteral("Lief"), QStringLiteral("Art"), QStringLiteral("Art2Lief"), QStringLiteral("1zuN"));
-    ReportProjektDatei = QStringLiteral("Art_Lief.lst");
-    return true;
+    return masterDetailVorbereiten({pool->sql(), pool->masterFields().join(QLatin1Char(';')),
+                                    pool->linkedFields().join(QLatin1Char(';')), QStringLiteral("Lief"),
+                                    QStringLiteral("ZugLieferanten"), QStringLiteral("Art2Lief"),
+                                    QStringLiteral("Art_Lief.lst")});
 }
 
 void TReportSteuerungLiLab::ArtikelLagerorte_Variable()

@@ -162,6 +162,12 @@ private:
     // The loop of Report_Liste_Drucken; the kit's last result.
     void listenzeilenDrucken(int WelcheDaten, int nRecsRemaining, const QString& drucker);
     bool masterVorbereiten();
+    // The article list as master and the given detail statement, linked by
+    // the fields; the kit's tables "Art" and `tabelle` related 1:N.
+    struct TDetail {
+        QString sql, masterFelder, detailFelder, tabelle, tabellenname, relation, projekt;
+    };
+    bool masterDetailVorbereiten(const TDetail& detail);
     Db::Dataset* datensatzDerTabelle(const QString& tabelle) const;
     void drucken(const QString& DruckName, const QString& Report, int ProjektTyp, int DruckOderVorschau,
                  const QStringList& P_SQL, const Parameterliste* P_Params, Db::DataSource* P_DataSource,
