@@ -17,6 +17,7 @@ TReportSteuerungLiLab::Datenzugang UReportDatenzugang()
     daten.ZQueryLager = DataModuleMain->ZQueryLager;
     daten.ZQueryLieferanten = DataModuleMain->ZQueryLieferanten;
     daten.ZQueryZugLieferanten = DataModuleMain->ZQueryZugLieferanten;
+    daten.ZROQueryLagerortZugArtikel = DataModuleMain->ZROQueryLagerortZugArtikel;
     daten.ZROQueryWarbewWareneingaenge = DataModuleMain->ZROQueryWarbewWareneingaenge;
     daten.ZROQueryWarbewWarenausgaenge = DataModuleMain->ZROQueryWarbewWarenausgaenge;
     daten.ZROQueryWarbewWarenumbuchungen = DataModuleMain->ZROQueryWarbewWarenumbuchungen;
