@@ -3,6 +3,7 @@
 #include "ReportSteuerungLiLab.h"
 #include "datamodule/DataModuleMain.h"
 #include "events/Registrierung.h"
+#include "dialogs/Dialogs.h"
 
 TReportSteuerungLiLab::Datenzugang UReportDatenzugang()
 {
@@ -39,4 +40,7 @@ void ReportsBereichAnmelden()
         ReportSteuerungLiLab = nullptr;
     };
     UStartfensterAnmelden(fenster);
+    UMenueOeffnerAnmelden(QStringLiteral("Report1"), [] {
+        if (ReportSteuerungLiLab) Dlg::execModal(*ReportSteuerungLiLab);
+    });
 }
