@@ -233,6 +233,7 @@ void THauptFormular::seitenSteuerungenAnlegen() {
     buchungen.CmbBoxWarenumbuchungBemerkungen = {CmbBoxWarenumbuchungBemerkungen, CmbBoxWarenumbuchungBemerkungen2, CmbBoxWarenumbuchungBemerkungen3, CmbBoxWarenumbuchungBemerkungen4, CmbBoxWarenumbuchungBemerkungen5, CmbBoxWarenumbuchungBemerkungen6, CmbBoxWarenumbuchungBemerkungen7, CmbBoxWarenumbuchungBemerkungen8, CmbBoxWarenumbuchungBemerkungen9, CmbBoxWarenumbuchungBemerkungen10};
     buchungen.LblWarenumbuchungNameBemerkung = {LblWarenumbuchungNameBemerkung, LblWarenumbuchungNameBemerkung2, LblWarenumbuchungNameBemerkung3, LblWarenumbuchungNameBemerkung4, LblWarenumbuchungNameBemerkung5, LblWarenumbuchungNameBemerkung6, LblWarenumbuchungNameBemerkung7, LblWarenumbuchungNameBemerkung8, LblWarenumbuchungNameBemerkung9, LblWarenumbuchungNameBemerkung10};
     m_buchungsSeiten = new TBuchungsSeitenSteuerung(buchungen, this);
+    artikelSeiteAnlegen();
 }
 
 void THauptFormular::datenquellenBinden() {

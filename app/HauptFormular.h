@@ -16,6 +16,7 @@
 #include "articles/ArtikelBestellansichten.h"
 #include "articles/ArtikelBilder.h"
 #include "articles/ArtikelDokumente.h"
+#include "articles/ArtikelSeite.h"
 #include "articles/ArtikelSeitenSteuerung.h"
 #include "bookings/BuchungsSeitenSteuerung.h"
 #include "routines/HauptfensterWerte.h"
@@ -23,6 +24,7 @@
 #include "dialogs/ErrorDisplay.h"
 #include "routines/Lesemodus.h"
 #include "reports/ReportSichten.h"
+#include "reports/ReportSteuerungLiLab.h"
 #include "settings/EinstellungenSicht.h"
 
 #include <QMainWindow>
@@ -36,7 +38,9 @@ class THauptFormular : public QMainWindow,
                        public TArtikelSicht,
                        public TLesemodusSicht,
                        public TEinstellungenSicht,
-                       public TSerienChargenGridSicht {
+                       public TSerienChargenGridSicht,
+                       public TArtikelSeitenSicht,
+                       public TReportArtikelSicht {
     Q_OBJECT
 public:
     explicit THauptFormular(QWidget* parent = nullptr);
@@ -121,6 +125,43 @@ public:
     void SpeedBtnDokumentLoeschenClick();
     void SpeedBtnDokumentAufClick();
     void SpeedBtnDokumentAbClick();
+    // the article page, its locations, supplier pool and statistics (TArtikelSeite,
+    // HauptFormularArtikelseite.cpp)
+    void SpeedBtnKopierenClick();
+    void DBCmbBoxGruppeDropDown();
+    void DBCmbBoxMengeneinheitenDropDown();
+    void DBEditBestelltAmExit();
+    void DBEditLieferZeitExit();
+    void DBEditArtikelnrExit();
+    void DBEditEKEuroExit();
+    void DBEditEKExit();
+    void DBEditVKEuroExit();
+    void DBEditVKExit();
+    void DBNavMainBeforeAction(int knopf);
+    void DBNavMainClick(int knopf);
+    void Timer1Timer();
+    void SpeedBtnStatistikBerechnenClick();
+    void SpeedBtnStatistikNaechsteSeiteClick();
+    void SpeedBtnStatistikVorherigeSeiteClick();
+    void SpeedBtnStatistikDruckenClick();
+    void SpeedBtnStatistikGrafikKopierenClick();
+    void EditWarenausgangMengeDblClick();
+    void SpeedBtnZugLagerorteSperrenClick();
+    void SpeedBtnHauptLagerortClick();
+    void SpeedBtnZugLagerorteWarenausgangClick();
+    void SpeedBtnZugLagerorteZeigenClick();
+    void SpeedBtnZugLagerorteDruckenClick();
+    void SpeedBtnZugLieferantenAktuellerLieferantClick();
+    void SpeedBtnZugLieferantenNeuClick();
+    void SpeedBtnZugLieferantenSpeichernClick();
+    void SpeedBtnZugLieferantenLoeschenClick();
+    void SpeedBtnZugLieferantenDruckenClick();
+    void DBGridLieferantenMouseDown();
+    TArtikelSeite* artikelSeite() const { return m_artikelSeite; }
+    void buchungsseiteVorbereiten() override;
+    void warenausgangsseiteZeigen() override;
+    void reportformularZeigen(int bericht) override;
+    QString artikelnummerText() const override { return DBEditArtikelnr->text(); }
     // order monitoring views (TArtikelBestellansichten)
     void AlleBestellungen1Click();
     void FlligeBestellungen1Click();
@@ -267,11 +308,13 @@ private:
     void menueVerbinden();
     void oeffnerVerbinden();
     void seitenSteuerungenAnlegen();
+    void artikelSeiteAnlegen();
 
     TArtikelSeitenSteuerung* m_artikelSeiten = nullptr;
     TArtikelBilder* m_artikelBilder = nullptr;
     TArtikelDokumente* m_artikelDokumente = nullptr;
     TArtikelBestellansichten* m_bestellansichten = nullptr;
+    TArtikelSeite* m_artikelSeite = nullptr;
     TBuchungsSeitenSteuerung* m_buchungsSeiten = nullptr;
     bool m_gezeigt = false;
 };

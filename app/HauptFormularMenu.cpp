@@ -109,7 +109,6 @@ void THauptFormular::menueVerbinden() {
     verbinden(Einfuegen1, &QAction::triggered, &THauptFormular::Einfuegen1Click);
 
     verbinden(SpeedBtnSchreibschutz, &QToolButton::clicked, &THauptFormular::SpeedBtnSchreibschutzClick);
-    verbinden(Report1, &QAction::triggered, &THauptFormular::Report1Click);
     verbinden(ErsteSchritte1, &QAction::triggered, &THauptFormular::ErsteSchritte1Click);
     verbinden(Kalender1, &QAction::triggered, &THauptFormular::Kalender1Click);
     verbinden(Handbuch1, &QAction::triggered, &THauptFormular::Handbuch1Click);

@@ -1,5 +1,6 @@
 #include "ReportSteuerungLiLab.h"
 
+#include "ui_ReportSteuerungLiLab.h"
 #include "db/DbError.h"
 #include "text/GermanFormat.h"
 
@@ -333,7 +334,7 @@ std::function<bool(const Db::RecordView&)> FilterAusAusdruck(const QString& expr
 // --- the form -------------------------------------------------------------------
 
 TReportSteuerungLiLab::TReportSteuerungLiLab(const Datenzugang& daten, QWidget* parent)
-    : QDialog(parent), m_daten(daten)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ReportSteuerungLiLab>()), m_daten(daten)
 {
     setObjectName(QStringLiteral("ReportSteuerungLiLab"));
     DBL14_1 = new Report::DbListLabel(this);
@@ -371,14 +372,7 @@ TReportSteuerungLiLab::TReportSteuerungLiLab(const Datenzugang& daten, QWidget* 
         L14_MehrTabDefineFields(s, u, d, p, l, r);
     };
 
-    MEditAnzahlEtiketten = new QLineEdit(this);
-    MEditAnzahlEtiketten->setObjectName(QStringLiteral("MEditAnzahlEtiketten"));
-    MEditAnzahlEtiketten->setInputMask(QStringLiteral("000"));
-    MEditAnzahlEtiketten->setText(QStringLiteral("024"));
-    MEditAnzahlEtiketten->setToolTip(QStringLiteral("Legt die Anzahl der zu druckenden Etiketten für den akt. Artikel fest"));
-    ChkDruckDialog = new QCheckBox(QStringLiteral("Druckdialog zeigen"), this);
-    ChkDruckDialog->setObjectName(QStringLiteral("ChkDruckDialog"));
-    ChkDruckDialog->setToolTip(QStringLiteral("Zeigt einen Druckdialog vor dem Ausdruck"));
+    fensterEinrichten();
 }
 
 TReportSteuerungLiLab::~TReportSteuerungLiLab()

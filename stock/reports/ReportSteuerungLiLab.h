@@ -14,9 +14,27 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
+class QFrame;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QSpinBox;
+namespace Ui {
+class ReportSteuerungLiLab;
+}
+namespace Widgets {
+class TDBRadioGroup;
+}
+
+// The main window as report 10 (labels of the current article) reads it.
+class TReportArtikelSicht : public virtual TSicht {
+public:
+    // The text of the article-number edit DBEditArtikelnr.
+    virtual QString artikelnummerText() const = 0;
+};
 
 // --- state shared by the report callbacks and the print loops --------------------
 
@@ -68,6 +86,7 @@ public:
         Db::Query* ZQueryLager = nullptr;
         Db::Query* ZQueryLieferanten = nullptr;
         Db::Query* ZQueryZugLieferanten = nullptr;
+        Db::Query* ZROQueryLagerortZugArtikel = nullptr;
         Db::Query* ZROQueryWarbewWareneingaenge = nullptr;
         Db::Query* ZROQueryWarbewWarenausgaenge = nullptr;
         Db::Query* ZROQueryWarbewWarenumbuchungen = nullptr;
@@ -105,10 +124,42 @@ public:
     void DBL14_1AutoDefineField(Report::DbListLabel& sender, bool isDesignMode, const QString& fieldName,
                                 QString& fieldContent, int& fieldType, bool& handled);
 
-    // Label count of the label jobs (mask "000") and the print-options switch
-    // of the step-by-step lists; the report form's window places them.
+    // --- the window (ReportSteuerungLiLab.ui) -------------------------------------------
+    // The twelve reports of the choice, by item index.
+    Widgets::TDBRadioGroup* RadioGrpReportWahl;
+    QLabel* LblAnzEtiketten;
+    // Label count of the label jobs (mask "000").
     QLineEdit* MEditAnzahlEtiketten;
+    QSpinBox* UpDownAnzahlEtiketten;
+    // The print-options switch; mirrors DruckdialogZeigen.
     QCheckBox* ChkDruckDialog;
+    QPushButton* SpeedBtnVorschau;
+    QPushButton* SpeedBtnDrucken;
+    QPushButton* SpeedBtnDesigner;
+    QPushButton* BitBtnOk;
+    QFrame* Panel1;
+    QLabel* LblArtikelFilterWarnung;
+    QLabel* Lbl2;
+    QLabel* Lbl3;
+    QLabel* LblLieferantenFilterWarnung;
+    QPushButton* BtnSpeichern;
+
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void RadioGrpReportWahlClick();
+    void ChkDruckDialogClick();
+    void SpeedBtnVorschauClick();
+    void SpeedBtnDruckenClick();
+    void SpeedBtnDesignerClick();
+    void BitBtnDesigner1Click();
+    // Captions of form 10 (this form) in language 1; every other pair changes nothing.
+    void UFormularUebersetzen(int formular, int sprache);
+    // The chosen report: 0 preview, 1 printer, 2 designer. Nothing without a choice.
+    enum class Knopf { Vorschau,
+                       Drucken,
+                       Designer };
+    void ReportAusfuehren(Knopf knopf);
 
     // Callbacks of L14_E and L14_MehrTab: (sender, user value, design mode,
     // percentage, last record, event result).
@@ -147,7 +198,15 @@ public:
 
     const Datenzugang& daten() const { return m_daten; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void fensterEinrichten();
+    void einfacherReport(int bericht, Knopf knopf);
+    void masterDetailReport(int bericht, Knopf knopf);
+    void etikettenAktuellerArtikel(Knopf knopf);
     // DBl14_1AutoDefineNewPage of the projects it knows.
     void sachbearbeiterVariablen(Report::ListLabel& job);
     void vorwarnzeitVariable(Report::ListLabel& job);
@@ -174,6 +233,7 @@ private:
                  const QString& SortFelder, bool P_Designer, bool DruckOptionen, const QString& P_Filter, int Con);
     static void grundstellung(Db::ReadOnlyQuery* query, Db::Connection* con);
     static void pruefeParameter(const Db::ReadOnlyQuery& query, Db::DataSource* master);
+    std::unique_ptr<Ui::ReportSteuerungLiLab> m_ui;
     Datenzugang m_daten;
 };
 

@@ -3,6 +3,7 @@
 #include "ReportSteuerungLiLab.h"
 #include "datamodule/DataModuleMain.h"
 #include "events/Registrierung.h"
+#include "dialogs/Dialogs.h"
 
 TReportSteuerungLiLab::Datenzugang UReportDatenzugang()
 {
@@ -17,6 +18,7 @@ TReportSteuerungLiLab::Datenzugang UReportDatenzugang()
     daten.ZQueryLager = DataModuleMain->ZQueryLager;
     daten.ZQueryLieferanten = DataModuleMain->ZQueryLieferanten;
     daten.ZQueryZugLieferanten = DataModuleMain->ZQueryZugLieferanten;
+    daten.ZROQueryLagerortZugArtikel = DataModuleMain->ZROQueryLagerortZugArtikel;
     daten.ZROQueryWarbewWareneingaenge = DataModuleMain->ZROQueryWarbewWareneingaenge;
     daten.ZROQueryWarbewWarenausgaenge = DataModuleMain->ZROQueryWarbewWarenausgaenge;
     daten.ZROQueryWarbewWarenumbuchungen = DataModuleMain->ZROQueryWarbewWarenumbuchungen;
@@ -38,4 +40,7 @@ void ReportsBereichAnmelden()
         ReportSteuerungLiLab = nullptr;
     };
     UStartfensterAnmelden(fenster);
+    UMenueOeffnerAnmelden(QStringLiteral("Report1"), [] {
+        if (ReportSteuerungLiLab) Dlg::execModal(*ReportSteuerungLiLab);
+    });
 }

@@ -534,7 +534,7 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
         knopf->click();
     }
     for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Lagerorte1, w->Einstellungen1, w->SerienChargennr1, w->Stcklistenverwaltung1, w->Datenexport1,
-                             w->DatenimportScanner1, w->Inventur1, w->Report1}) {
+                             w->DatenimportScanner1, w->Inventur1}) {
         QVERIFY2(!eintrag->isEnabled(), qPrintable(eintrag->objectName()));
         eintrag->trigger();
     }
@@ -552,7 +552,7 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     w->Info1->trigger();
     QCOMPARE(titel, QStringLiteral("Info über MORVEL Lager 2"));
     for (QAction* eintrag : {w->Info1, w->ErsteSchritte1, w->Kalender1, w->Handbuch1, w->Beenden1, w->Suchen1,
-                             w->Artikelsortierung1})
+                             w->Artikelsortierung1, w->Report1})
         QVERIFY2(eintrag->isEnabled(), qPrintable(eintrag->objectName()));
     // The article search: the list page with its search bar.
     w->Suchen1->trigger();
