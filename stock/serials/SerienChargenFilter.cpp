@@ -3,7 +3,7 @@
 #include "text/GermanFormat.h"
 
 const QStringList& USerienOperatoren() {
-    static const QStringList ops{QStringLiteral("="),  QStringLiteral(">"),  QStringLiteral("<"),
+    static const QStringList ops{QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"),
                                  QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>")};
     return ops;
 }

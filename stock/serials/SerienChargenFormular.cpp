@@ -435,10 +435,10 @@ void TSerienChargenFormular::SpeedBtnSerienChargenDruckenClick() {
         sql = Db::SqlText::addCondition(sql, QStringLiteral("ARTIKELNUMMER = :P_ARTIKEL"));
         parameter.append({QStringLiteral("P_ARTIKEL"), DataModuleMain->ZQueryMain->fieldByName(QStringLiteral("ARTIKELNUMMER")).value()});
     }
-    const QString titel = haltbarkeit ? QStringLiteral("Serien-/Chargenhaltbarkeit")
+    const QString titel = haltbarkeit             ? QStringLiteral("Serien-/Chargenhaltbarkeit")
                           : SerienAktuelleTabelle ? QStringLiteral("Serien-/Chargennummern")
                                                   : QStringLiteral("Alte Serien-/Chargennummern");
-    const QString projekt = haltbarkeit ? QStringLiteral("SerChargeHaltbar.lst")
+    const QString projekt = haltbarkeit             ? QStringLiteral("SerChargeHaltbar.lst")
                             : SerienAktuelleTabelle ? QStringLiteral("SerChargeNeu.lst")
                                                     : QStringLiteral("SerChargeAlt.lst");
     ReportSteuerungLiLab->DruckenEinfach(titel, projekt, 0, 0, QStringList{sql}, parameter, ds->sortedFields(), false,

@@ -6,6 +6,7 @@
 #include "text/GermanFormat.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -41,63 +42,97 @@ bool gleich(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max({1.0
 
 QString ortText(const TInventurZeile& z) { return QStringLiteral("%1, %2 / %3").arg(z.artikelnummer).arg(z.lager).arg(z.lagerort); }
 
-// The listed articles' rows, locked: number → row.
-QHash<QString, TArtikelZeile> artikelSperren(Db::Connection& con) {
-    QSqlQuery q = lesen(con, Db::mitSperre(con, QStringLiteral(
-                                 "SELECT ARTIKELNUMMER, LAGERBESTAND, VERPACKUNGSEINHEIT_PALETTEN FROM Stammdaten "
-                                 "WHERE ARTIKELNUMMER IN (SELECT ARTIKELNUMMER FROM Inventur)")));
+// The rows of the listed articles, locked one by one in the order of their
+// numbers (two bookings lock in one order): number → row. One prepared read
+// by key, so the whole article master is never scanned.
+QHash<QString, TArtikelZeile> artikelSperren(Db::Connection& con, const QStringList& nummern) {
+    QSqlQuery q(con.database_());
+    q.setForwardOnly(true);
+    if (!q.prepare(Db::mitSperre(con, QStringLiteral("SELECT ARTIKELNUMMER, LAGERBESTAND, VERPACKUNGSEINHEIT_PALETTEN "
+                                                     "FROM Stammdaten WHERE ARTIKELNUMMER = ?"))))
+        throw con.error(q.lastError());
     QHash<QString, TArtikelZeile> artikel;
-    while (q.next()) {
-        TArtikelZeile a;
-        a.artikelnummer = q.value(0).toString();
-        a.lagerbestand = zahl(q.value(1));
-        a.verpackungseinheitPaletten = q.value(2);
-        artikel.insert(a.artikelnummer, a);
+    for (const QString& nr : nummern) {
+        q.bindValue(0, nr);
+        if (!q.exec()) throw con.error(q.lastError());
+        if (q.next()) {
+            TArtikelZeile a;
+            a.artikelnummer = q.value(0).toString();
+            a.lagerbestand = zahl(q.value(1));
+            a.verpackungseinheitPaletten = q.value(2);
+            artikel.insert(nr, a);
+        } else {
+            endePruefen(con, q);
+        }
+        q.finish();
     }
-    endePruefen(con, q);
     return artikel;
 }
 
 // The listed articles' location stocks as they stand in this transaction.
 QHash<QString, double> ortSummen(Db::Connection& con) {
-    QSqlQuery q = lesen(con, QStringLiteral("SELECT ARTIKELNUMMER, SUM(LAGERORTBESTAND) FROM Lagerorte WHERE "
-                                            "ARTIKELNUMMER IN (SELECT ARTIKELNUMMER FROM Inventur) GROUP BY ARTIKELNUMMER"));
+    QSqlQuery q = lesen(con, QStringLiteral("SELECT L.ARTIKELNUMMER, SUM(L.LAGERORTBESTAND) FROM (SELECT DISTINCT "
+                                            "ARTIKELNUMMER FROM Inventur) I INNER JOIN Lagerorte L ON (L.ARTIKELNUMMER = "
+                                            "I.ARTIKELNUMMER) GROUP BY L.ARTIKELNUMMER"));
     QHash<QString, double> summen;
     while (q.next()) summen.insert(q.value(0).toString(), zahl(q.value(1)));
     endePruefen(con, q);
     return summen;
 }
 
-struct Artikelstand {
-    int korrigiert = 0; // rows of the article counted differently
-};
+// The listed articles' totals, read without lock: number → LAGERBESTAND.
+QHash<QString, double> artikelBestaende(Db::Connection& con) {
+    QSqlQuery q = lesen(con, QStringLiteral("SELECT S.ARTIKELNUMMER, S.LAGERBESTAND FROM (SELECT DISTINCT ARTIKELNUMMER "
+                                            "FROM Inventur) I INNER JOIN Stammdaten S ON (S.ARTIKELNUMMER = "
+                                            "I.ARTIKELNUMMER)"));
+    QHash<QString, double> bestaende;
+    while (q.next()) bestaende.insert(q.value(0).toString(), zahl(q.value(1)));
+    endePruefen(con, q);
+    return bestaende;
+}
+
+// Only articles that may need a write are locked: a row counted differently,
+// or a total that is not the sum of its locations. Any other article needs
+// none, and a booking elsewhere keeps it so (it writes location and total
+// together).
+QStringList kandidaten(Db::Connection& con, const TInventurPruefung& p) {
+    const QHash<QString, double> summen = ortSummen(con), bestaende = artikelBestaende(con);
+    QSet<QString> gezaehlt;
+    for (const TInventurZeile& z : p.zeilen)
+        if (z.differiert()) gezaehlt.insert(z.artikelnummer);
+    QStringList nummern;
+    for (const TInventurZeile& z : p.zeilen) {
+        const QString& nr = z.artikelnummer;
+        if ((!nummern.isEmpty() && nummern.last() == nr) || !bestaende.contains(nr)) continue;
+        if (gezaehlt.contains(nr) || !gleich(bestaende[nr], summen.value(nr, 0.0))) nummern << nr;
+    }
+    return nummern;
+}
 
 void buchen(Db::Connection& con, const TInventurPruefung& p, const TInventurVorgaben& v, TInventurErgebnis& e) {
     e.zeilen = e.korrekturen = 0;
-    const QHash<QString, TArtikelZeile> artikel = artikelSperren(con);
+    const QStringList nummern = kandidaten(con, p);
+    const QHash<QString, TArtikelZeile> artikel = artikelSperren(con, nummern);
     QList<TLagerortZaehlung> orte;
-    QHash<QString, Artikelstand> staende;
-    QStringList reihenfolge;
+    QHash<QString, int> korrigiert;
     for (const TInventurZeile& z : p.zeilen) {
-        if (!artikel.contains(z.artikelnummer)) continue; // deleted since the check
         ++e.zeilen;
-        if (!staende.contains(z.artikelnummer)) reihenfolge << z.artikelnummer;
-        Artikelstand& s = staende[z.artikelnummer];
-        if (!z.differiert()) continue;
+        if (!z.differiert() || !artikel.contains(z.artikelnummer)) continue;
         ++e.korrekturen;
-        ++s.korrigiert;
+        ++korrigiert[z.artikelnummer];
         orte.append({z.artikelnummer, z.lager, z.lagerort, z.ist.toDouble()});
     }
     UBuchungsschritt(meldung(107), [&] { ULagerortBestaendeSetzen(con, orte, v.freigebenBeiNull); });
     const QHash<QString, double> summen = ortSummen(con);
     QList<TArtikelKorrektur> korrekturen;
     QList<TInventurBewegung> bewegungen;
-    for (const QString& nr : reihenfolge) {
+    for (const QString& nr : nummern) {
+        if (!artikel.contains(nr)) continue; // deleted meanwhile
         const TArtikelZeile& alt = artikel[nr];
         const double neu = summen.value(nr, 0.0);
         if (gleich(alt.lagerbestand, neu)) continue;
         korrekturen.append({alt, neu});
-        if (staende[nr].korrigiert == 0) continue;
+        if (korrigiert.value(nr) == 0) continue;
         TInventurBewegung b;
         b.journal = alt.lagerbestand > neu ? TJournal::Ausgang : TJournal::Eingang;
         b.artikelnummer = nr;
@@ -129,9 +164,9 @@ void UInventurEinlesen(Db::Connection& con) {
 TInventurPruefung UInventurPruefen(Db::Connection& con, const QString& datumText) {
     TInventurPruefung p;
     QSqlQuery q = lesen(con, QStringLiteral(
-                             "SELECT I.ARTIKELNUMMER, I.LAGER, I.LAGERORT, I.ISTBESTAND, I.SOLLBESTAND, S.ARTIKELNUMMER "
-                             "FROM Inventur I LEFT OUTER JOIN Stammdaten S ON (I.ARTIKELNUMMER = S.ARTIKELNUMMER) "
-                             "ORDER BY I.ARTIKELNUMMER, I.LAGER, I.LAGERORT"));
+                                 "SELECT I.ARTIKELNUMMER, I.LAGER, I.LAGERORT, I.ISTBESTAND, I.SOLLBESTAND, S.ARTIKELNUMMER "
+                                 "FROM Inventur I LEFT OUTER JOIN Stammdaten S ON (I.ARTIKELNUMMER = S.ARTIKELNUMMER) "
+                                 "ORDER BY I.ARTIKELNUMMER, I.LAGER, I.LAGERORT"));
     while (q.next()) {
         if (q.value(5).isNull()) continue; // the article no longer exists
         TInventurZeile z;

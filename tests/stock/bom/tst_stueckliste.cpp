@@ -59,10 +59,7 @@ private slots:
         m_dm = std::make_unique<TervaniTest::StartedDataModule>();
         QVERIFY2(m_dm->isValid(), qPrintable(m_dm->errorString()));
         m_dialoge = std::make_unique<Dlg::ScriptedDialogs>();
-        const QList<QVariantList> artikel{{"F1", "Tisch", "G", 0.0, 0.0}, {"F2", "Stuhl", "G", 0.0, 0.0},
-                                          {"F3", "Bank", "G", 0.0, 0.0},  {"K1", "Platte", "H", 5.0, 10.0},
-                                          {"K2", "Bein", "H", 0.0, 0.0},  {"K3", "Leim", "H", 2.0, 0.0},
-                                          {"K4", "Dübel", "H", 0.0, 0.0}};
+        const QList<QVariantList> artikel{{"F1", "Tisch", "G", 0.0, 0.0}, {"F2", "Stuhl", "G", 0.0, 0.0}, {"F3", "Bank", "G", 0.0, 0.0}, {"K1", "Platte", "H", 5.0, 10.0}, {"K2", "Bein", "H", 0.0, 0.0}, {"K3", "Leim", "H", 2.0, 0.0}, {"K4", "Dübel", "H", 0.0, 0.0}};
         for (const QVariantList& a : artikel)
             con().execute(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, GRUPPE, VK_EURO, "
                                          "VERPACKUNGSEINHEIT) VALUES (?, ?, ?, ?, ?)"),
@@ -187,7 +184,7 @@ private slots:
         m_f->DBNavStckliste->btnClick(N::Edit);
         QCOMPARE(wert(QStringLiteral("SELECT KOMP_MENGE FROM Stckliste WHERE KOMP_ARTNUMMER = 'K1'")).toDouble(), 9.0);
         QCOMPARE(aufrufe, (QList<TEditorAufruf>{TEditorAufruf::NeueKomponente, TEditorAufruf::KomponenteAendern,
-                                                 TEditorAufruf::KomponenteAendern}));
+                                                TEditorAufruf::KomponenteAendern}));
         QVERIFY(DataModuleMain->ZQueryStckliste->locate(QStringLiteral("KOMP_ARTNUMMER"), QStringLiteral("K2")));
         m_dialoge->answer(Dlg::No);
         m_f->DBNavStckliste->btnClick(N::Delete);

@@ -33,12 +33,24 @@ private slots:
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("sql");
-        QTest::newRow("exakt") << 1 << "MENGE" << ">=" << "SELECT * from Seriennummern WHERE MENGE>=:P1 ORDER BY x";
-        QTest::newRow("teil") << 2 << "SERIENCHARGENNUMMER" << "=" << "SELECT * from Seriennummern WHERE UPPER (SERIENCHARGENNUMMER) LIKE UPPER(:P1) ORDER BY x";
-        QTest::newRow("fremdes Feld") << 1 << "KUNDENNUMMER" << "=" << "";
-        QTest::newRow("Feld mit SQL") << 1 << "MENGE OR 1=1" << "=" << "";
-        QTest::newRow("fremder Operator") << 1 << "MENGE" << "=0 OR MENGE=" << "";
-        QTest::newRow("Suchen") << 0 << "MENGE" << "=" << "";
+        QTest::newRow("exakt") << 1 << "MENGE"
+                               << ">="
+                               << "SELECT * from Seriennummern WHERE MENGE>=:P1 ORDER BY x";
+        QTest::newRow("teil") << 2 << "SERIENCHARGENNUMMER"
+                              << "="
+                              << "SELECT * from Seriennummern WHERE UPPER (SERIENCHARGENNUMMER) LIKE UPPER(:P1) ORDER BY x";
+        QTest::newRow("fremdes Feld") << 1 << "KUNDENNUMMER"
+                                      << "="
+                                      << "";
+        QTest::newRow("Feld mit SQL") << 1 << "MENGE OR 1=1"
+                                      << "="
+                                      << "";
+        QTest::newRow("fremder Operator") << 1 << "MENGE"
+                                          << "=0 OR MENGE="
+                                          << "";
+        QTest::newRow("Suchen") << 0 << "MENGE"
+                                << "="
+                                << "";
     }
     void statement() {
         QFETCH(int, modus);
@@ -144,10 +156,12 @@ private slots:
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("begriff");
         QTest::addColumn<QString>("text");
-        QTest::newRow("kein Wert") << 1 << "MENGE" << "abc"
+        QTest::newRow("kein Wert") << 1 << "MENGE"
+                                   << "abc"
                                    << "Der Wert \"abc\" konnte nicht entsprechend dem zu durchsuchenden Feld (z. B. Datum, "
                                       "numerisch) konvertiert werden. Bitte überprüfen und ändern Sie Ihren Suchbegriff..";
-        QTest::newRow("leer") << 2 << "SERIENCHARGENNUMMER" << "zz"
+        QTest::newRow("leer") << 2 << "SERIENCHARGENNUMMER"
+                              << "zz"
                               << "Die Filterung in dem Feld SERIENCHARGENNUMMER lieferte kein Ergebnis\nEs werden wieder "
                                  "alle Serien-/Chargendatensätze angezeigt";
     }

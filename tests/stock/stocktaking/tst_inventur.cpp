@@ -88,8 +88,7 @@ private slots:
             con().execute(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, ARTIKELBEZEICHNUNG1, LAGERBESTAND, "
                                          "VERPACKUNGSEINHEIT_PALETTEN) VALUES (?, ?, ?, ?)"),
                           a);
-        const QList<QVariantList> orte{{"A1", 1, "R1", 10.0}, {"A1", 2, "R2", 5.0}, {"A2", 1, "R1", 7.0},
-                                       {"A3", 1, "R1", 4.0},  {"A3", 2, "R2", -3.0}, {"X9", 1, "R1", 2.0}};
+        const QList<QVariantList> orte{{"A1", 1, "R1", 10.0}, {"A1", 2, "R2", 5.0}, {"A2", 1, "R1", 7.0}, {"A3", 1, "R1", 4.0}, {"A3", 2, "R2", -3.0}, {"X9", 1, "R1", 2.0}};
         for (const QVariantList& o : orte)
             con().execute(QStringLiteral("INSERT INTO Lagerorte (ARTIKELNUMMER, LAGER, LAGERORT, LAGERORTBESTAND, "
                                          "EINGANGSDATUM) VALUES (?, ?, ?, ?, ?)"),
@@ -142,13 +141,19 @@ private slots:
         QTest::addColumn<QString>("journal");   // "", "Eingang" or "Ausgang"
         QTest::addColumn<double>("menge");
         using L = QList<QVariantList>;
-        QTest::newRow("mehr") << L{{"A1", 1, "R1", 12.0}} << "N" << "A1" << 17.0 << QVariantList{12.0, 5.0} << "Eingang" << 2.0;
-        QTest::newRow("weniger") << L{{"A1", 2, "R2", 1.0}} << "N" << "A1" << 11.0 << QVariantList{10.0, 1.0} << "Ausgang" << 4.0;
-        QTest::newRow("getauscht") << L{{"A1", 1, "R1", 5.0}, {"A1", 2, "R2", 10.0}} << "N" << "A1" << 15.0
+        QTest::newRow("mehr") << L{{"A1", 1, "R1", 12.0}} << "N"
+                              << "A1" << 17.0 << QVariantList{12.0, 5.0} << "Eingang" << 2.0;
+        QTest::newRow("weniger") << L{{"A1", 2, "R2", 1.0}} << "N"
+                                 << "A1" << 11.0 << QVariantList{10.0, 1.0} << "Ausgang" << 4.0;
+        QTest::newRow("getauscht") << L{{"A1", 1, "R1", 5.0}, {"A1", 2, "R2", 10.0}} << "N"
+                                   << "A1" << 15.0
                                    << QVariantList{5.0, 10.0} << "" << 0.0;
-        QTest::newRow("0 J") << L{{"A2", 1, "R1", 0.0}} << "J" << "A2" << 0.0 << QVariantList{QVariant(), QVariant()} << "Ausgang" << 7.0;
-        QTest::newRow("0 N") << L{{"A2", 1, "R1", 0.0}} << "N" << "A2" << 0.0 << QVariantList{0.0, QVariant()} << "Ausgang" << 7.0;
-        QTest::newRow("0 F") << L{{"A2", 1, "R1", 0.0}} << "F" << "A2" << 0.0 << QVariantList{0.0, QVariant()} << "Ausgang" << 7.0;
+        QTest::newRow("0 J") << L{{"A2", 1, "R1", 0.0}} << "J"
+                             << "A2" << 0.0 << QVariantList{QVariant(), QVariant()} << "Ausgang" << 7.0;
+        QTest::newRow("0 N") << L{{"A2", 1, "R1", 0.0}} << "N"
+                             << "A2" << 0.0 << QVariantList{0.0, QVariant()} << "Ausgang" << 7.0;
+        QTest::newRow("0 F") << L{{"A2", 1, "R1", 0.0}} << "F"
+                             << "A2" << 0.0 << QVariantList{0.0, QVariant()} << "Ausgang" << 7.0;
     }
     void abweichungen() {
         QFETCH(QList<QVariantList>, zaehlungen);
@@ -182,7 +187,8 @@ private slots:
         // The location rows keep their dates.
         if (!orte[1].isNull())
             QCOMPARE(wert(QStringLiteral("SELECT EINGANGSDATUM FROM Lagerorte WHERE ARTIKELNUMMER = ? AND LAGER = 2"), {artikel})
-                         .toDateTime().date(),
+                         .toDateTime()
+                         .date(),
                      QDate(2024, 1, 2));
     }
 
