@@ -128,11 +128,11 @@ void UBereicheAnmelden() {
     BestellRegelnAnmelden();
     ListenRegelnAnmelden();
     InventurBereichAnmelden();
-    StuecklistenBereichAnmelden();
-    SerienChargenBereichAnmelden();
     ReportsBereichAnmelden();
     EinstellungenBereichAnmelden();
     WarenbewegungenBereichAnmelden();
+    StuecklistenBereichAnmelden();
+    SerienChargenBereichAnmelden();
     appAnmelden();
     geplanteTabellenansichtenAnmelden();
 }
