@@ -14,7 +14,9 @@
 #include "movements/WarenbewegungenBereich.h"
 #include "locations/LagerRegeln.h"
 #include "purchasing/BestellRegeln.h"
-#include "stocktaking/InventurRegeln.h"
+#include "stocktaking/InventurBereich.h"
+#include "bom/StuecklistenBereich.h"
+#include "serials/SerienChargenBereich.h"
 #include "suppliers/LieferantenRegeln.h"
 #include "dialogs/ErrorDisplay.h"
 #include "text/GermanFormat.h"
@@ -94,8 +96,6 @@ void geplanteTabellenansichtenAnmelden() {
         {"APos", "DataModuleKunden", "ZQueryAuftragsbearbeitung", "AuftragsFormular.DBGridAuftragAuftragspositionen", 1117},
         {"Bestellvor", "DataModuleMain", "ZQueryBestellvorschlaege", "BestellwesenFormular.DBGridBestellvorschlaege", 165},
         {"Bestell", "DataModuleMain", "ZQueryPrvBestell", "BestellwesenFormular.DBGridBestellungen", 164},
-        {"AktSerChar", "DataModuleMain", "ZQuerySerienChargen", "SerienChargenFormular.DBGridSerienChargen", 807},
-        {"AltSerChar", "DataModuleMain", "ZQuerySerienChargen_alt", "SerienChargenFormular.DBGridSerienChargen", 808},
     };
     for (const TTabellenansicht& a : geplant) UTabellenansichtAnmelden(a);
 }
@@ -127,10 +127,12 @@ void UBereicheAnmelden() {
     LieferantenRegelnAnmelden();
     BestellRegelnAnmelden();
     ListenRegelnAnmelden();
-    InventurRegelnAnmelden();
+    InventurBereichAnmelden();
     ReportsBereichAnmelden();
     EinstellungenBereichAnmelden();
     WarenbewegungenBereichAnmelden();
+    StuecklistenBereichAnmelden();
+    SerienChargenBereichAnmelden();
     appAnmelden();
     geplanteTabellenansichtenAnmelden();
 }

@@ -63,8 +63,8 @@ void TestBereichsanmeldung::tabellenansichtenDerBereiche() {
     QStringList schluessel;
     for (const TTabellenansicht& a : UTabellenansichten()) schluessel << QString::fromLatin1(a.tabKz);
     QCOMPARE(schluessel, (QStringList{"Main", "ZugLiefer", "WE", "WA", "WU", "WarbewWE", "WarbewWA", "WarbewWU",
-                                      "Kunden", "KundenWA", "Auftrag", "OPosten", "APos", "Bestellvor", "Bestell",
-                                      "AktSerChar", "AltSerChar"}));
+                                      "AktSerChar", "AltSerChar", "Kunden", "KundenWA", "Auftrag", "OPosten", "APos",
+                                      "Bestellvor", "Bestell"}));
     QCOMPARE(UTabellenansicht(QStringLiteral("Main"))->frage, 850);
     QCOMPARE(UFeldpositionenGrid(QStringLiteral("Main")), f.w->DBGridStammdaten);
     QCOMPARE(UFeldpositionenGrid(QStringLiteral("ZugLiefer")), f.w->DBGridLieferanten);
@@ -81,15 +81,15 @@ void TestBereichsanmeldung::menueOeffner() {
     int lieferanten = 0, weListe = 0;
     UMenueOeffnerAnmelden(QStringLiteral("Lieferanten1"), [&lieferanten] { ++lieferanten; });
     UMenueOeffnerAnmelden(QStringLiteral("SpeedBtnWEListe"), [&weListe] { ++weListe; });
-    UMenueOeffnerAnmelden(QStringLiteral("Inventur1"), [] { throw std::runtime_error("Inventur fehlt"); });
+    UMenueOeffnerAnmelden(QStringLiteral("Datenexport1"), [] { throw std::runtime_error("Datenexport fehlt"); });
     Fenster f;
     const bool gestartet = f.start();
-    for (const char* name : {"Lieferanten1", "SpeedBtnWEListe", "Inventur1"}) UMenueOeffnerAnmelden(QLatin1String(name), {});
+    for (const char* name : {"Lieferanten1", "SpeedBtnWEListe", "Datenexport1"}) UMenueOeffnerAnmelden(QLatin1String(name), {});
     QVERIFY2(gestartet, qPrintable(f.dm->errorString()));
     THauptFormular* w = f.w.get();
     Dlg::TestDialogs dialoge;
 
-    for (QAction* eintrag : {w->Lieferanten1, w->Inventur1}) QVERIFY2(eintrag->isEnabled(), qPrintable(eintrag->objectName()));
+    for (QAction* eintrag : {w->Lieferanten1, w->Datenexport1}) QVERIFY2(eintrag->isEnabled(), qPrintable(eintrag->objectName()));
     for (QToolButton* knopf : {w->SpeedBtnLieferanten, w->SpeedBtnWEListe}) QVERIFY2(knopf->isEnabled(), qPrintable(knopf->objectName()));
     w->Lieferanten1->trigger();
     QCOMPARE(lieferanten, 1);
@@ -97,7 +97,7 @@ void TestBereichsanmeldung::menueOeffner() {
     QCOMPARE(lieferanten, 2);
     w->SpeedBtnWEListe->click();
     QCOMPARE(weListe, 1);
-    w->Inventur1->trigger();
+    w->Datenexport1->trigger();
     QCOMPARE(dialoge.shown().size(), 1);
     QCOMPARE(dialoge.shown().first().kind, Dlg::Kind::Error);
 

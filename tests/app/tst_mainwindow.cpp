@@ -533,8 +533,9 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
         QVERIFY2(!knopf->isEnabled(), qPrintable(knopf->objectName()));
         knopf->click();
     }
-    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Lagerorte1, w->Einstellungen1, w->SerienChargennr1, w->Stcklistenverwaltung1, w->Datenexport1,
-                             w->DatenimportScanner1, w->Inventur1}) {
+    QVERIFY(w->Inventur1->isEnabled());
+    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Lagerorte1, w->Einstellungen1, w->Datenexport1,
+                             w->DatenimportScanner1}) {
         QVERIFY2(!eintrag->isEnabled(), qPrintable(eintrag->objectName()));
         eintrag->trigger();
     }

@@ -2,19 +2,25 @@
 // installation and saves a picture of the main window.
 //
 //   tervani-screenshot <file.png> [--size 1920x1080 | --size min] [--seite TabSheetName]
+//                      [--fenster FormularName]
 //
 // --seite shows a page first (any page of the window by its object name,
 // e.g. TabSheetWareneingang or TabSheetArtikelliste). Messages the start
-// would show are answered automatically and printed to stderr.
+// would show are answered automatically and printed to stderr. --fenster
+// saves a window of the start instead (by its object name, e.g.
+// InventurFormular), shown over the main window at the size the main window
+// has; an optional module's window is created for it.
 
 #include "db/FirebirdEngine.h"
 #include "dbadmin/Installation.h"
 #include "HauptFormular.h"
 #include "Programm.h"
 #include "dialogs/Dialogs.h"
+#include "events/Registrierung.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -57,7 +63,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption groesse(QStringLiteral("size"), QStringLiteral("BREITExHOEHE oder min"), QStringLiteral("size"),
                                      QStringLiteral("1920x1080"));
     const QCommandLineOption seite(QStringLiteral("seite"), QStringLiteral("Seite nach vorn"), QStringLiteral("name"));
-    parser.addOptions({groesse, seite});
+    const QCommandLineOption formular(QStringLiteral("fenster"), QStringLiteral("Fenster statt Hauptfenster"),
+                                      QStringLiteral("name"));
+    parser.addOptions({groesse, seite, formular});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) parser.showHelp(1);
     const QString ziel = QFileInfo(parser.positionalArguments().first()).absoluteFilePath();
@@ -81,6 +89,7 @@ int main(int argc, char* argv[]) {
 
     const QSize format = gewuenschteGroesse(parser.value(groesse));
     const QString seitenname = parser.value(seite);
+    const QString fenstername = parser.value(formular);
     bool gespeichert = false;
     const int rc = UProgrammAusfuehren(app, [&]() -> QWidget* {
         QWidget* fenster = THauptFormularErzeugen();
@@ -88,8 +97,19 @@ int main(int argc, char* argv[]) {
             fenster->showNormal();
             fenster->resize(format);
             if (!seitenname.isEmpty()) seiteZeigen(fenster, seitenname);
-            QTimer::singleShot(300, fenster, [&, fenster] {
-                gespeichert = fenster->grab().save(ziel);
+            QWidget* bild = fenster;
+            if (!fenstername.isEmpty()) {
+                auto* dialog = fenster->findChild<QDialog*>(fenstername);
+                if (!dialog && UOptionalesFensterErzeugen(fenstername, fenster))
+                    dialog = fenster->findChild<QDialog*>(fenstername);
+                bild = dialog;
+                if (dialog) {
+                    dialog->show();
+                    dialog->resize(format.boundedTo(fenster->size()).expandedTo(dialog->minimumSize()));
+                }
+            }
+            QTimer::singleShot(300, fenster, [&, fenster, bild] {
+                gespeichert = bild && bild->grab().save(ziel);
                 fenster->close();
             });
         });

@@ -396,6 +396,69 @@ bool USeriennummerAusbuchen(Db::Connection& con, const TBewegung& a, const TSeri
     return true;
 }
 
+// --- stock-taking -------------------------------------------------------------------
+
+namespace {
+
+// One statement prepared once and run for many rows.
+class Vorbereitet {
+public:
+    Vorbereitet(Db::Connection& con, const QString& sql) : m_con(con), m_q(con.database_()) {
+        m_q.setForwardOnly(true);
+        if (!m_q.prepare(sql)) throw m_con.error(m_q.lastError());
+    }
+    void ausfuehren(const QVariantList& werte) {
+        for (int i = 0; i < werte.size(); ++i) m_q.bindValue(i, werte[i]);
+        if (!m_q.exec()) throw m_con.error(m_q.lastError());
+    }
+
+private:
+    Db::Connection& m_con;
+    QSqlQuery m_q;
+};
+
+} // namespace
+
+void ULagerortBestaendeSetzen(Db::Connection& con, const QList<TLagerortZaehlung>& zaehlungen, bool freigebenBeiNull) {
+    if (zaehlungen.isEmpty()) return;
+    Vorbereitet setzen(con, QStringLiteral("UPDATE Lagerorte SET LAGERORTBESTAND = ?") + OrtBedingung);
+    std::optional<Vorbereitet> loeschen;
+    for (const TLagerortZaehlung& z : zaehlungen) {
+        if (z.gezaehlt == 0 && freigebenBeiNull) {
+            if (!loeschen) loeschen.emplace(con, QStringLiteral("DELETE FROM Lagerorte") + OrtBedingung);
+            loeschen->ausfuehren({z.artikelnummer, z.lager, z.lagerort});
+        } else {
+            setzen.ausfuehren({z.gezaehlt, z.artikelnummer, z.lager, z.lagerort});
+        }
+    }
+}
+
+void UArtikelBestaendeKorrigieren(Db::Connection& con, const QList<TArtikelKorrektur>& korrekturen) {
+    if (korrekturen.isEmpty()) return;
+    Vorbereitet q(con, QStringLiteral("UPDATE Stammdaten SET LAGERBESTAND = COALESCE(LAGERBESTAND, 0) + ?, "
+                                      "LAGERBESTAND_PALETTEN = ? WHERE ARTIKELNUMMER = ?"));
+    for (const TArtikelKorrektur& k : korrekturen) {
+        const double einheit = zahlOderNull(k.gesperrt.verpackungseinheitPaletten);
+        q.ausfuehren({k.neuerBestand - k.gesperrt.lagerbestand, UPalettenBerechnenMitEinheit(k.neuerBestand, einheit),
+                      k.gesperrt.artikelnummer});
+    }
+}
+
+void UInventurBewegungenSchreiben(Db::Connection& con, const QList<TInventurBewegung>& zeilen) {
+    const QString sql = QStringLiteral(
+        "INSERT INTO %1 (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, PALETTEN, LAGER, LAGERORT, "
+        "AKTGESAMTLAGERBESTAND, SACHBEARBEITER, BEMERKUNG, BEMERKUNG2, BEMERKUNG3, BEMERKUNG4) "
+        "VALUES (?, ?, ?, ?, 0, ?, '', ?, ?, ?, '', '', '')");
+    std::optional<Vorbereitet> eingang, ausgang;
+    for (const TInventurBewegung& z : zeilen) {
+        const bool ein = z.journal == TJournal::Eingang;
+        std::optional<Vorbereitet>& q = ein ? eingang : ausgang;
+        if (!q) q.emplace(con, sql.arg(ein ? QStringLiteral("Eingang") : QStringLiteral("Ausgang")));
+        q->ausfuehren({z.artikelnummer, zeitpunkt(z.datum), z.uhrzeit, z.menge, QVariant(QMetaType::fromType<int>()),
+                       z.aktGesamtbestand, z.sachbearbeiter, z.bemerkung});
+    }
+}
+
 // --- templates ------------------------------------------------------------------------
 
 namespace {

@@ -283,6 +283,49 @@ void USeriennummernSchreiben(Db::Connection& con, const TBewegung& eingang, cons
 // or no longer holds the quantity (another workstation took it meanwhile).
 bool USeriennummerAusbuchen(Db::Connection& con, const TBewegung& ausgang, const TSerienCharge& nummer);
 
+// --- stock-taking ------------------------------------------------------------------
+
+// The stock-take members of the writer family. A count replaces the book
+// stock, so these set values the caller computed under lock instead of
+// adding to them. Each runs one prepared statement for all its rows.
+
+struct TLagerortZaehlung {
+    QString artikelnummer;
+    int lager = 0;
+    QString lagerort;
+    double gezaehlt = 0;
+};
+
+// Sets each location row's stock to the counted quantity and keeps every
+// date column. A count of exactly 0 deletes the row when `freigebenBeiNull`
+// (LagerortFreigeben 'J'; 'N' and 'F' keep it, nobody is asked). A row that
+// is gone stays gone.
+void ULagerortBestaendeSetzen(Db::Connection& con, const QList<TLagerortZaehlung>& zaehlungen, bool freigebenBeiNull);
+
+struct TArtikelKorrektur {
+    TArtikelZeile gesperrt; // as read under lock in this transaction
+    double neuerBestand = 0;
+};
+
+// Moves each article's LAGERBESTAND from the locked value to the new total
+// (written relative to the stored value) and sets LAGERBESTAND_PALETTEN by
+// the article's own pallet unit.
+void UArtikelBestaendeKorrigieren(Db::Connection& con, const QList<TArtikelKorrektur>& korrekturen);
+
+// The journal row of a stock-take: the change of the article's total, not of
+// a location (LAGER NULL, LAGERORT empty), without a number; 0 pallets.
+struct TInventurBewegung {
+    TJournal journal = TJournal::Eingang;
+    QString artikelnummer;
+    QDate datum;
+    QString uhrzeit;
+    double menge = 0; // the absolute difference
+    double aktGesamtbestand = 0;
+    QString sachbearbeiter;
+    QString bemerkung;
+};
+void UInventurBewegungenSchreiben(Db::Connection& con, const QList<TInventurBewegung>& zeilen);
+
 // --- booking templates (Quikbuch) ------------------------------------------------
 
 // One template of a booking page: kind 'E', 'A' or 'U', the quantity, the
