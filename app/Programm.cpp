@@ -6,11 +6,13 @@
 #include "articles/ArtikelBereich.h"
 #include "bookings/BuchungsSeitenSteuerung.h"
 #include "bookings/chart/GrafikFormular.h"
+#include "bookings/editor/WarenbewegungenEditFormular.h"
 #include "events/Registrierung.h"
 #include "reports/ReportsBereich.h"
 #include "settings/EinstellungenBereich.h"
 #include "dialogs/Dialogs.h"
 #include "lists/ListenRegeln.h"
+#include "lists/ScannerImportFormular.h"
 #include "movements/WarenbewegungenBereich.h"
 #include "locations/LagerRegeln.h"
 #include "purchasing/BestellRegeln.h"
@@ -127,6 +129,8 @@ void UBereicheAnmelden() {
     LieferantenRegelnAnmelden();
     BestellRegelnAnmelden();
     ListenRegelnAnmelden();
+    WarenbewegungenEditAnmelden();
+    ScannerImportBereichAnmelden();
     InventurRegelnAnmelden();
     ReportsBereichAnmelden();
     EinstellungenBereichAnmelden();
