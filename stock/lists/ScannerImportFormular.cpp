@@ -201,10 +201,12 @@ void TScannerImportFormular::SpeedBtnScannerDatenimportKundennummerLoeschenClick
 void TScannerImportFormular::SpeedBtnWarbewDruckenClick() {
     if (!ReportSteuerungLiLab) return;
     const int modus = ScannerImportModus;
-    const QString projekt = modus == 0 ? QStringLiteral("WaWeImport.lst")
-                            : modus == 1 ? QStringLiteral("WaListe.lst") : QStringLiteral("WeListe.lst");
-    const QString titel = modus == 0 ? QStringLiteral("Datenimport")
-                          : modus == 1 ? QStringLiteral("Warenausgang") : QStringLiteral("Wareneingang");
+    const QString projekt = modus == 0   ? QStringLiteral("WaWeImport.lst")
+                            : modus == 1 ? QStringLiteral("WaListe.lst")
+                                         : QStringLiteral("WeListe.lst");
+    const QString titel = modus == 0   ? QStringLiteral("Datenimport")
+                          : modus == 1 ? QStringLiteral("Warenausgang")
+                                       : QStringLiteral("Wareneingang");
     ReportSteuerungLiLab->DruckenEinfach(titel, projekt, 0, 0, QStringList{liste()->sql()}, {}, QString(), false, false,
                                          QString(), 1);
 }

@@ -13,7 +13,10 @@
 #include "dialogs/Dialogs.h"
 #include "text/GermanFormat.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -221,42 +224,85 @@ void nummernZiehen(Db::Connection& lager, Db::Connection& prv, Db::Transaktion& 
 
 } // namespace
 
-bool UArtikelAlsWAEinlesen(const QVector<TLagerortArtikel>& zeilen) {
+namespace {
+
+// One prepared statement on a connection's handle; its errors are thrown as
+// the connection's database errors.
+class TAnweisung {
+public:
+    TAnweisung(Db::Connection& con, const QString& sql) : m_con(con), m_q(con.database_()) {
+        m_q.setForwardOnly(true);
+        if (!m_q.prepare(sql)) throw m_con.error(m_q.lastError());
+    }
+    QSqlQuery& ausfuehren(const QVariantList& werte) {
+        for (const QVariant& w : werte) m_q.addBindValue(w);
+        if (!m_q.exec()) throw m_con.error(m_q.lastError());
+        return m_q;
+    }
+
+private:
+    Db::Connection& m_con;
+    QSqlQuery m_q;
+};
+
+// The articles of the unlocked rows with their descriptions and price;
+// std::nullopt with the number of the first article missing from Stammdaten.
+std::optional<QVector<TListenzeile>> artikelLesen(const QVector<TLagerortArtikel>& zeilen, QString& fehlt) {
+    TAnweisung lesen(*DataModuleMain->ZConMain,
+                     QStringLiteral("SELECT ARTIKELBEZEICHNUNG1, ARTIKELBEZEICHNUNG2, ARTIKELBEZEICHNUNG3, VK_EURO FROM "
+                                    "Stammdaten WHERE ARTIKELNUMMER = ?"));
     QVector<TListenzeile> liste;
+    liste.reserve(zeilen.size());
     for (const TLagerortArtikel& z : zeilen) {
         if (z.gesperrt.toUpper() == QLatin1String("J")) continue;
-        TListenzeile l{&z, {}, {}, {}, 0};
-        QString gruppe, einheit;
-        double ve = 0, wa = 0, we = 0;
-        if (!UArtikeldatenLesen(z.artikelnummer, l.b1, l.b2, l.b3, gruppe, l.vk, einheit, ve, wa, we)) {
-            // No lock is held here: another workstation draws while the box is open.
-            try {
-                UTabelleLeeren(AusgangListe, 2);
-            } catch (...) {
-            }
-            Dlg::showError(z.artikelnummer + QStringLiteral("\r") + meldung(627));
-            return false;
+        QSqlQuery& q = lesen.ausfuehren({z.artikelnummer});
+        if (!q.next()) {
+            fehlt = z.artikelnummer;
+            return std::nullopt;
         }
-        liste.append(l);
+        liste.append({&z, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble()});
+        q.finish();
     }
+    return liste;
+}
+
+} // namespace
+
+bool UArtikelAlsWAEinlesen(const QVector<TLagerortArtikel>& zeilen) {
+    QString fehlt, fehler;
+    std::optional<QVector<TListenzeile>> gelesen;
+    try {
+        gelesen = artikelLesen(zeilen, fehlt);
+    } catch (const Db::DatabaseError& e) {
+        fehler = e.message();
+    }
+    if (!gelesen) {
+        // No lock is held here: another workstation draws while the box is open.
+        try {
+            UTabelleLeeren(AusgangListe, 2);
+        } catch (...) {
+        }
+        Dlg::showError(fehler.isEmpty() ? fehlt + QStringLiteral("\r") + meldung(627) : fehler);
+        return false;
+    }
+    const QVector<TListenzeile>& liste = *gelesen;
     Db::Connection& lager = *DataModuleMain->ZConMain;
     Db::Connection& prv = *DataModuleMain->ZConPrv;
-    QString fehler;
     try {
         const std::optional<double> stand = UZaehlerstand(lager, Zaehler::Warenausgang);
         const qint64 start = stand ? std::llround(*stand) : 0;
         Db::Transaktion t(prv);
         prv.execute(QStringLiteral("DELETE FROM WB_WARENAUSGANGPRV"));
         const QDateTime heute = QDate::currentDate().startOfDay();
-        const QString sql = QStringLiteral(
-            "INSERT INTO WB_WARENAUSGANGPRV (ARTIKELNUMMER, LAGER, LAGERORT, MENGE, ARTIKELBEZEICHNUNG1, "
-            "ARTIKELBEZEICHNUNG2, ARTIKELBEZEICHNUNG3, EINGANG_AUSGANG_UMBUCH, DATUM, ZAEHLER, PREIS, EAU_NUMMER) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, ?)");
+        TAnweisung einfuegen(
+            prv, QStringLiteral("INSERT INTO WB_WARENAUSGANGPRV (ARTIKELNUMMER, LAGER, LAGERORT, MENGE, "
+                                "ARTIKELBEZEICHNUNG1, ARTIKELBEZEICHNUNG2, ARTIKELBEZEICHNUNG3, EINGANG_AUSGANG_UMBUCH, "
+                                "DATUM, ZAEHLER, PREIS, EAU_NUMMER) VALUES (?, ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, ?)"));
         for (int i = 0; i < liste.size(); ++i) {
             const TListenzeile& l = liste[i];
-            prv.execute(sql, {l.ort->artikelnummer, l.ort->lager, l.ort->lagerort, l.ort->bestand, textOderNull(l.b1),
-                              textOderNull(l.b2), textOderNull(l.b3), heute, i + 1, l.vk,
-                              stand ? QString::number(start + i + 1) : QStringLiteral("0")});
+            einfuegen.ausfuehren({l.ort->artikelnummer, l.ort->lager, l.ort->lagerort, l.ort->bestand, textOderNull(l.b1),
+                                  textOderNull(l.b2), textOderNull(l.b3), heute, i + 1, l.vk,
+                                  stand ? QString::number(start + i + 1) : QStringLiteral("0")});
         }
         if (stand && !liste.isEmpty()) nummernZiehen(lager, prv, t, start, int(liste.size()));
         else t.commit();

@@ -285,7 +285,8 @@ void TWarenbewegungenEditFormular::modusEinstellen() {
     VorgeschlageneWENummer.clear();
     if (ausgang) VorgeschlageneWANummer = UEditorNummerVorschlag(m);
     if (eingang) VorgeschlageneWENummer = UEditorNummerVorschlag(m);
-    EditScannerDatenimportEditNummer->setText(ausgang ? VorgeschlageneWANummer : eingang ? VorgeschlageneWENummer : QString());
+    EditScannerDatenimportEditNummer->setText(ausgang ? VorgeschlageneWANummer : eingang ? VorgeschlageneWENummer
+                                                                                         : QString());
 }
 
 void TWarenbewegungenEditFormular::FormClose() {
@@ -647,7 +648,8 @@ void TWarenbewegungenEditFormular::SpeedBtnArtikelwahlStammdatenSuchenClick() {
     const TEditorAufrufer& aufrufer = UEditorAufrufer();
     if (aufrufer.artikelfilterAn()) aufrufer.artikelfilterAusschalten();
     const QString feld = CmbBoxArtikelwahlStammdatenFelder->currentIndex() > 0
-                             ? CmbBoxArtikelwahlStammdatenFelder->currentText() : QString();
+                             ? CmbBoxArtikelwahlStammdatenFelder->currentText()
+                             : QString();
     const QString begriff = CmbBoxArtikelwahlStammdatenSuchbegriff->currentText();
     Db::Query* q = DataModuleMain->ZQueryVar4;
     if (!feld.isEmpty() && !begriffPasst(q->findField(feld), begriff)) {

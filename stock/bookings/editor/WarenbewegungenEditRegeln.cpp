@@ -11,10 +11,14 @@
 #include "routines/UtilityZahlen.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/SqlText.h"
 #include "db/Transaktion.h"
 #include "dialogs/Dialogs.h"
 #include "text/GermanFormat.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <cmath>
 
 namespace {
@@ -289,34 +293,45 @@ constexpr TSortierung Sortierungen[] = {
 QStringList ArtikellisteFuellen(int sortierung, const QString& fertigteil, const TEditorAufrufer& aufrufer) {
     if (sortierung < 0 || sortierung > 4) sortierung = 0;
     const TSortierung& s = Sortierungen[sortierung];
-    Db::Query q;
-    q.setConnection(&stock());
+    QString sql;
+    QList<std::pair<QString, QVariant>> parameter;
     if (sortierung == 0) {
         // The main list's own statement with its bound values, only its order replaced.
         const TArtikellisteAbfrage a = aufrufer.artikelliste();
-        QString ohneOrdnung;
-        UOrderByEntfernen(a.sql, ohneOrdnung);
-        q.setSql(ohneOrdnung + QStringLiteral(" ORDER BY ") + QLatin1String(s.ordnung));
-        for (const auto& [name, wert] : a.parameter) q.setParam(name, wert);
+        UOrderByEntfernen(a.sql, sql);
+        sql += QStringLiteral(" ORDER BY ") + QLatin1String(s.ordnung);
+        parameter = a.parameter;
     } else {
-        q.setSql(QLatin1String(Spalten) + QLatin1String(s.ordnung));
+        sql = QLatin1String(Spalten) + QLatin1String(s.ordnung);
     }
-    q.open();
-    while (q.canFetchMore()) q.fetchMore();
+    // Read forward through the connection's handle: a long list is read once
+    // and only the five columns of the entry are converted.
+    Db::Connection& con = stock();
+    const Db::SqlText::Positional p = Db::SqlText::toPositional(con.isMySql() ? Db::SqlText::forMySql(sql) : sql);
+    QSqlQuery q(con.database_());
+    q.setForwardOnly(true);
+    if (!q.prepare(p.sql)) throw con.error(q.lastError());
+    for (const QString& name : p.names) {
+        QVariant wert;
+        for (const auto& [n, w] : parameter)
+            if (n.compare(name, Qt::CaseInsensitive) == 0) wert = w;
+        q.addBindValue(wert);
+    }
+    if (!q.exec()) throw con.error(q.lastError());
     std::array<int, 5> pos{};
     const char* namen[] = {"ARTIKELNUMMER", "ARTIKELBEZEICHNUNG1", "ARTIKELBEZEICHNUNG2", "ARTIKELBEZEICHNUNG3", "GRUPPE"};
-    for (int i = 0; i < 5; ++i) pos[i] = spalte(q, namen[i]);
-    const int n = q.bufferedCount();
+    const QSqlRecord satz = q.record();
+    for (int i = 0; i < 5; ++i) pos[i] = satz.indexOf(QLatin1String(namen[i]));
+    if (pos[0] < 0) return {};
     QStringList liste;
-    liste.reserve(n);
     const QString trenner = QStringLiteral(" / ");
-    for (int i = 0; i < n; ++i) {
-        const QString nummer = q.valueAt(i, pos[0]).toString();
+    while (q.next()) {
+        const QString nummer = q.value(pos[0]).toString();
         if (!fertigteil.isEmpty() && nummer == fertigteil) continue;
         QString eintrag;
         for (int f = 0; f < s.anzahl; ++f) {
             if (f > 0) eintrag += trenner;
-            if (pos[s.felder[f]] >= 0) eintrag += q.valueAt(i, pos[s.felder[f]]).toString();
+            if (pos[s.felder[f]] >= 0) eintrag += q.value(pos[s.felder[f]]).toString();
         }
         eintrag += QStringLiteral(" [");
         eintrag += nummer;

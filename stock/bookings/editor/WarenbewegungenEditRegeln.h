@@ -63,7 +63,7 @@ enum class TEditorFeld { Vorgang,
                          Serie };
 struct TEingabeFehler {
     TEditorFeld feld = TEditorFeld::Artikel;
-    QString text;     // empty: nothing to show (the user chose to go back to the field)
+    QString text;        // empty: nothing to show (the user chose to go back to the field)
     bool fehler = false; // an error box, else a warning
 };
 // The checks of OK in their order; the first fault ends them. The price is

@@ -51,12 +51,12 @@ bool ZwFelderGrundstellung();
 
 // --- the mode of one use -------------------------------------------------------------
 enum class TEditorModus {
-    Fertigteil,   // ZwNurArtikelwahl: the table page alone
-    Auftrag,      // ZwAuftragsModus: an order position
-    Ausgang,      // ScannerImportModus 1
-    Eingang,      // ScannerImportModus 2
-    Komponente,   // ScannerImportModus 4
-    Andere,       // any other list mode
+    Fertigteil, // ZwNurArtikelwahl: the table page alone
+    Auftrag,    // ZwAuftragsModus: an order position
+    Ausgang,    // ScannerImportModus 1
+    Eingang,    // ScannerImportModus 2
+    Komponente, // ScannerImportModus 4
+    Andere,     // any other list mode
 };
 // Decided in this order: finished-part choice, order position, list mode.
 TEditorModus UEditorModus(bool nurArtikelwahl, bool auftragsModus, int scannerImportModus);

@@ -10,6 +10,7 @@
 #include "bookings/editor/WarenbewegungenEditRegeln.h"
 #include "datamodule/DataModuleMain.h"
 #include "routines/Einstellungswerte.h"
+#include "routines/Meldungen.h"
 #include "db/Query.h"
 #include "dialogs/Dialogs.h"
 
@@ -93,9 +94,11 @@ void TestZeileneditor::init() {
         con().execute("INSERT INTO Lager (LAGER, LAGERORT, GESPERRT) VALUES (1, ?, ?)",
                       {QString::fromLatin1(ort), QString::fromLatin1(ort) == QLatin1String("R3") ? "J" : "N"});
     con().execute("INSERT INTO Lagerorte (ARTIKELNUMMER, LAGER, LAGERORT, LAGERORTBESTAND, EINGANGSDATUM) VALUES ('A1', "
-                  "1, 'R2', 4, ?)", {QDate(2024, 3, 1).startOfDay()});
+                  "1, 'R2', 4, ?)",
+                  {QDate(2024, 3, 1).startOfDay()});
     con().execute("INSERT INTO Lagerorte (ARTIKELNUMMER, LAGER, LAGERORT, LAGERORTBESTAND, EINGANGSDATUM) VALUES ('A1', "
-                  "1, 'R1', 5, ?)", {QDate(2024, 1, 1).startOfDay()});
+                  "1, 'R1', 5, ?)",
+                  {QDate(2024, 1, 1).startOfDay()});
     con().execute("INSERT INTO Lagerorte (ARTIKELNUMMER, LAGER, LAGERORT, LAGERORTBESTAND) VALUES ('A2', 1, 'R3', 1)");
     const auto serie = [](const char* nummer, double menge, const QDate& datum, const char* uhrzeit) {
         con().execute("INSERT INTO Seriennummern (ARTIKELNUMMER, SERIENCHARGENNUMMER, MENGE, EINGANGSDATUM, E_UHRZEIT, "
@@ -139,19 +142,45 @@ void TestZeileneditor::pruefung_data() {
     QTest::addColumn<QString>("wePreis");
     QTest::addColumn<int>("meldung"); // 0: passes
     QTest::addColumn<QString>("preisDanach");
-    QTest::newRow("Vorgang X") << 1 << "vorgang" << "X" << "J" << 633 << "3,00";
-    QTest::newRow("kein Artikel") << 1 << "artikel" << "" << "J" << 634 << "3,00";
-    QTest::newRow("kein Lagerort") << 1 << "lagerort" << "" << "J" << 635 << "3,00";
-    QTest::newRow("Menge abc") << 1 << "menge" << "abc" << "J" << 362 << "3,00";
-    QTest::newRow("Menge 0") << 1 << "menge" << "0" << "J" << 361 << "3,00";
-    QTest::newRow("WA Preis 1.5") << 1 << "preis" << "1.5" << "J" << 0 << "1,50";
-    QTest::newRow("WA Preis abc") << 1 << "preis" << "abc" << "J" << 356 << "abc";
-    QTest::newRow("WA Preis leer") << 1 << "preis" << "" << "J" << 0 << "";
-    QTest::newRow("WE J Preis 0") << 2 << "preis" << "0" << "J" << 405 << "0,00";
-    QTest::newRow("WE N Preis aus") << 2 << "preisAus" << "0" << "N" << 0 << "0";
-    QTest::newRow("Rabatt 101") << -1 << "rabatt" << "101" << "J" << 1113 << "3,00";
-    QTest::newRow("Rabatt x") << -1 << "rabatt" << "x" << "J" << 1112 << "3,00";
-    QTest::newRow("Rabatt leer") << -1 << "rabatt" << "" << "J" << 0 << "3,00";
+    QTest::newRow("Vorgang X") << 1 << "vorgang"
+                               << "X"
+                               << "J" << 633 << "3,00";
+    QTest::newRow("kein Artikel") << 1 << "artikel"
+                                  << ""
+                                  << "J" << 634 << "3,00";
+    QTest::newRow("kein Lagerort") << 1 << "lagerort"
+                                   << ""
+                                   << "J" << 635 << "3,00";
+    QTest::newRow("Menge abc") << 1 << "menge"
+                               << "abc"
+                               << "J" << 362 << "3,00";
+    QTest::newRow("Menge 0") << 1 << "menge"
+                             << "0"
+                             << "J" << 361 << "3,00";
+    QTest::newRow("WA Preis 1.5") << 1 << "preis"
+                                  << "1.5"
+                                  << "J" << 0 << "1,50";
+    QTest::newRow("WA Preis abc") << 1 << "preis"
+                                  << "abc"
+                                  << "J" << 356 << "abc";
+    QTest::newRow("WA Preis leer") << 1 << "preis"
+                                   << ""
+                                   << "J" << 0 << "";
+    QTest::newRow("WE J Preis 0") << 2 << "preis"
+                                  << "0"
+                                  << "J" << 405 << "0,00";
+    QTest::newRow("WE N Preis aus") << 2 << "preisAus"
+                                    << "0"
+                                    << "N" << 0 << "0";
+    QTest::newRow("Rabatt 101") << -1 << "rabatt"
+                                << "101"
+                                << "J" << 1113 << "3,00";
+    QTest::newRow("Rabatt x") << -1 << "rabatt"
+                              << "x"
+                              << "J" << 1112 << "3,00";
+    QTest::newRow("Rabatt leer") << -1 << "rabatt"
+                                 << ""
+                                 << "J" << 0 << "3,00";
 }
 
 void TestZeileneditor::pruefung() {

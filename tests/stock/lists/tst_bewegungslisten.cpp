@@ -10,7 +10,9 @@
 #include "lists/ScannerImportFormular.h"
 #include "lists/ScannerImportListe.h"
 #include "routines/Einstellungswerte.h"
+#include "routines/Meldungen.h"
 #include "db/Query.h"
+#include "db/Transaktion.h"
 #include "dialogs/Dialogs.h"
 
 #include <QComboBox>
@@ -180,7 +182,7 @@ void TestBewegungslisten::formular() {
     QVERIFY(f->EinfuegenErlaubt);
     QCOMPARE(f->CmbBoxScannerDatenimportSachbearbeiter->currentText(), QStringLiteral("Meier"));
     // Editing a booked row: 636, no editor.
-    f->DBNavMainBeforeAction(Widgets::TDBNavigator::Edit);
+    f->DBNavMain->btnClick(Widgets::TDBNavigator::Edit);
     QCOMPARE(m_fix.dialoge->texts(), QStringList{text(636)});
     QCOMPARE(m_fix.dialoge->shown().size(), 1);
     // Insert runs the editor; OK writes a new row numbered after the highest.
@@ -194,10 +196,7 @@ void TestBewegungslisten::formular() {
         ZwMenge = QStringLiteral("1");
         return int(QDialog::Accepted);
     });
-    try {
-        f->DBNavMainBeforeAction(Widgets::TDBNavigator::Insert);
-    } catch (const Db::Abort&) {
-    }
+    f->DBNavMain->btnClick(Widgets::TDBNavigator::Insert);
     WarenbewegungenEditFormular = nullptr;
     QCOMPARE(wert(prv(), "SELECT ZAEHLER FROM WB_WARENAUSGANGPRV WHERE ARTIKELNUMMER = 'A3'").toInt(), 2);
     // Mode 0: the list refuses inserts.
