@@ -49,6 +49,8 @@ TScannerImportFormular::TScannerImportFormular(QWidget* parent) : QDialog(parent
     setModal(true);
     DBGridScannerImport->setDataSource(DataModuleMain->DataSrcScannerImport);
     DBNavMain->setDataSource(DataModuleMain->DataSrcScannerImport);
+    DBNavMain->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    DBNavMain->setFixedHeight(30);
     DBNavMain->BeforeAction = [this](Widgets::TDBNavigator::Button b) { DBNavMainBeforeAction(b); };
     DBGridScannerImport->OnDrawCell = [](QPainter&, const QRect&, const Widgets::CellInfo& zelle, Widgets::CellStyle& stil) {
         const QColor farbe = UListenZellfarbe(zelle.value(QStringLiteral("GEBUCHT")).toString(), zelle.currentRow, zelle.selected);

@@ -90,6 +90,7 @@ TWarenbewegungenEditFormular::TWarenbewegungenEditFormular(QWidget* parent) : QD
         Widgets::TDBNavigator::bit(Widgets::TDBNavigator::First) | Widgets::TDBNavigator::bit(Widgets::TDBNavigator::Prior) |
         Widgets::TDBNavigator::bit(Widgets::TDBNavigator::Next) | Widgets::TDBNavigator::bit(Widgets::TDBNavigator::Last));
     DBGridArtikelwahlStammdatenSuchen->setReadOnly(true);
+    DBNavArtikelwahl->setFixedHeight(30);
     DBGridArtikelwahlStammdatenSuchen->OnDrawCell = [this](QPainter&, const QRect&, const Widgets::CellInfo& zelle,
                                                            Widgets::CellStyle& stil) {
         if (zelle.column == DBGridArtikelwahlStammdatenSuchen->columnCount() - 1 && !zelle.selected)

@@ -55,6 +55,7 @@ private slots:
     void fuellenAusLagerort();
     void fuellenArtikelFehlt();
     void fuellenOhneNummern();
+    void fensterPassenInsHauptfenster();
 
 private:
     QVector<TLagerortArtikel> ortsartikel() const;
@@ -280,6 +281,23 @@ void TestBewegungslisten::fuellenOhneNummern() {
     QCOMPARE(wert(prv(), "SELECT COUNT(*) FROM WB_WARENAUSGANGPRV WHERE EAU_NUMMER = '0'").toInt(), 3);
     QVERIFY(wert(con(), "SELECT WANUMMER FROM ALSYSTEM").isNull());
     con().execute("UPDATE ALSYSTEM SET WANUMMER = 0");
+}
+
+void TestBewegungslisten::fensterPassenInsHauptfenster() {
+    // Both dialogs fit the main window's minimum size (1010 x 757).
+    TScannerImportFormular liste;
+    ScannerImportModus = 1;
+    liste.FormActivate();
+    TWarenbewegungenEditFormular editor;
+    ZwNeuerEintrag = true;
+    editor.FormActivate();
+    for (QDialog* d : std::initializer_list<QDialog*>{&liste, &editor}) {
+        const QSize s = d->minimumSizeHint();
+        QVERIFY2(s.width() <= 1010 && s.height() <= 757, qPrintable(d->objectName()));
+        d->resize(d->size().boundedTo(QSize(1010, 757)));
+    }
+    editor.FormClose();
+    liste.FormClose();
 }
 
 TERVANI_TEST_MAIN(TestBewegungslisten)
