@@ -1,5 +1,6 @@
 // The main window: creation, show, close, and the controllers of its pages.
 #include "HauptFormular.h"
+#include "bookings/editor/WarenbewegungenEditWerte.h"
 
 #include "datamodule/ArtikelSpalten.h"
 #include "datamodule/DataModuleMain.h"
@@ -51,6 +52,9 @@ THauptFormular::THauptFormular(QWidget* parent) : QMainWindow(parent) {
     menueVerbinden();
     // The read-mode switch and the table rules drive the window through its views.
     TEreignisse::instanz().sichtAnmelden(this);
+    // The line editor's table search switches the article filter off.
+    UArtikelfilterSchalterAnmelden({[this] { return Suchfilteraus1->isEnabled(); },
+                                    [this] { SpeedBtnStammdatenAllesZeigen->click(); }});
     UBildAnzeigeSetzen(ImgBild, PanBild);
     // Wheel steps reach the focused quantity field wherever the mouse is.
     qApp->installEventFilter(this);

@@ -6,11 +6,13 @@
 #include "articles/ArtikelBereich.h"
 #include "bookings/BuchungsSeitenSteuerung.h"
 #include "bookings/chart/GrafikFormular.h"
+#include "bookings/editor/WarenbewegungenEditFormular.h"
 #include "events/Registrierung.h"
 #include "reports/ReportsBereich.h"
 #include "settings/EinstellungenBereich.h"
 #include "dialogs/Dialogs.h"
 #include "lists/ListenRegeln.h"
+#include "lists/ScannerImportFormular.h"
 #include "movements/WarenbewegungenBereich.h"
 #include "locations/LagerRegeln.h"
 #include "purchasing/BestellRegeln.h"
@@ -128,6 +130,8 @@ void UBereicheAnmelden() {
     BestellRegelnAnmelden();
     ListenRegelnAnmelden();
     InventurBereichAnmelden();
+    WarenbewegungenEditAnmelden();
+    ScannerImportBereichAnmelden();
     ReportsBereichAnmelden();
     EinstellungenBereichAnmelden();
     WarenbewegungenBereichAnmelden();

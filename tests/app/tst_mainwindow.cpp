@@ -528,17 +528,17 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     THauptFormular* w = f.w.get();
     Dlg::TestDialogs dialoge;
     for (QToolButton* knopf : {w->SpeedBtnKunden, w->SpeedBtnLieferanten,
-                               w->SpeedBtnLager, w->SpeedBtnWEListe, w->SpeedBtnWAListe,
-                               w->SpeedBtnBestellwesen}) {
+                               w->SpeedBtnLager, w->SpeedBtnBestellwesen}) {
         QVERIFY2(!knopf->isEnabled(), qPrintable(knopf->objectName()));
         knopf->click();
     }
     QVERIFY(w->Inventur1->isEnabled());
-    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Lagerorte1, w->Einstellungen1, w->Datenexport1,
-                             w->DatenimportScanner1}) {
+    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Lagerorte1, w->Einstellungen1, w->Datenexport1}) {
         QVERIFY2(!eintrag->isEnabled(), qPrintable(eintrag->objectName()));
         eintrag->trigger();
     }
+    // The movement lists are built: their openers are on.
+    QVERIFY(w->SpeedBtnWAListe->isEnabled() && w->SpeedBtnWEListe->isEnabled() && w->DatenimportScanner1->isEnabled());
     QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
     QApplication::processEvents();
     QVERIFY(dialoge.shown().isEmpty());

@@ -1,0 +1,53 @@
+#pragma once
+// TScannerImportFormular: the one modal form of the three movement lists
+// (scanner import, goods-issue list, goods-receipt list). Lines of the two
+// lists are entered and changed with the movement line editor; the form
+// prints the list and empties it. Its routines without a screen stand in
+// ScannerImportListe.h.
+
+#include "ScannerImportListe.h"
+#include "widgets/DBNavigator.h"
+
+#include <QDialog>
+#include <QString>
+
+#include "ui_ScannerImportFormular.h"
+
+class TScannerImportFormular : public QDialog, public Ui::ScannerImportFormular {
+    Q_OBJECT
+public:
+    explicit TScannerImportFormular(QWidget* parent = nullptr);
+    ~TScannerImportFormular() override;
+
+    QString ListenTabelle;
+    bool EinfuegenErlaubt = false;
+    QString GewaehlterKundeText = KeineKundenzuordnung;
+    QString GewaehlteKundennummer;
+    int AnzahlGebuchteZeilen = 0;
+
+    void FormCreate();
+    void FormDestroy();
+    void FormActivate();
+    void FormClose();
+    void ModusEinstellen();
+    void KundenlisteFuellen();
+    void TabellenSpalteEinstellen(const QString& feldname);
+    // The navigator's insert and edit run the line editor instead.
+    void DBNavMainBeforeAction(Widgets::TDBNavigator::Button knopf);
+    bool EditorwerteUebernehmen(bool neu);
+    void SpeedBtnScannerDatenimportBemerkungenLoeschenClick();
+    void SpeedBtnScannerDatenimportKundennummerLoeschenClick();
+    void SpeedBtnWarbewDruckenClick();
+    void SpeedBtnTabelleLeerenClick();
+    void DBGridScannerImportEnter();
+
+private:
+    void zeileBearbeiten();
+    void neueZeile();
+};
+
+extern TScannerImportFormular* ScannerImportFormular;
+
+// Registers the form with the start and the openers of its three lists
+// (DatenimportScanner1, SpeedBtnWAListe, SpeedBtnWEListe).
+void ScannerImportBereichAnmelden();
