@@ -107,7 +107,7 @@ void TestBereichsanmeldung::menueOeffner() {
     // Entries without an opener stay as they were.
     QVERIFY(!w->Lagerorte1->isEnabled());
     QVERIFY(!w->SpeedBtnLager->isEnabled());
-    QVERIFY(!w->Datenexport1->isEnabled());
+    QVERIFY(!w->Kunden1->isEnabled());
     QVERIFY(!w->Einstellungen1->isEnabled());
 }
 
