@@ -12,7 +12,7 @@
 #include "dialogs/Dialogs.h"
 #include "lists/ListenRegeln.h"
 #include "movements/WarenbewegungenBereich.h"
-#include "locations/LagerRegeln.h"
+#include "locations/LagerBereich.h"
 #include "purchasing/BestellRegeln.h"
 #include "stocktaking/InventurRegeln.h"
 #include "suppliers/LieferantenRegeln.h"
@@ -123,7 +123,7 @@ void UBereicheAnmelden() {
     ArtikelBereichAnmelden();
     BuchungsSeitenAnmelden();
     GrafikFormularAnmelden();
-    LagerRegelnAnmelden();
+    LagerBereichAnmelden();
     LieferantenRegelnAnmelden();
     BestellRegelnAnmelden();
     ListenRegelnAnmelden();

@@ -1,7 +1,11 @@
 // tervani-screenshot: starts the program offscreen on a fresh local
 // installation and saves a picture of the main window.
 //
-//   tervani-screenshot <file.png> [--size 1920x1080 | --size min] [--seite TabSheetName]
+//   tervani-screenshot <file.png> [--size 1920x1080 | --size min] [--seite TabSheetName] [--fenster Name]
+//
+// --fenster saves a window of the start in place of the main window (by its
+// object name, e.g. LagerFormular), shown at its minimum size over the main
+// window at the size asked; --seite then names a page of that window.
 //
 // --seite shows a page first (any page of the window by its object name,
 // e.g. TabSheetWareneingang or TabSheetArtikelliste). Messages the start
@@ -57,7 +61,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption groesse(QStringLiteral("size"), QStringLiteral("BREITExHOEHE oder min"), QStringLiteral("size"),
                                      QStringLiteral("1920x1080"));
     const QCommandLineOption seite(QStringLiteral("seite"), QStringLiteral("Seite nach vorn"), QStringLiteral("name"));
-    parser.addOptions({groesse, seite});
+    const QCommandLineOption fensterName(QStringLiteral("fenster"), QStringLiteral("Fenster des Starts"),
+                                         QStringLiteral("name"));
+    parser.addOptions({groesse, seite, fensterName});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) parser.showHelp(1);
     const QString ziel = QFileInfo(parser.positionalArguments().first()).absoluteFilePath();
@@ -81,15 +87,28 @@ int main(int argc, char* argv[]) {
 
     const QSize format = gewuenschteGroesse(parser.value(groesse));
     const QString seitenname = parser.value(seite);
+    const QString startfenster = parser.value(fensterName);
     bool gespeichert = false;
     const int rc = UProgrammAusfuehren(app, [&]() -> QWidget* {
         QWidget* fenster = THauptFormularErzeugen();
         QTimer::singleShot(0, fenster, [&, fenster] {
             fenster->showNormal();
             fenster->resize(format);
-            if (!seitenname.isEmpty()) seiteZeigen(fenster, seitenname);
-            QTimer::singleShot(300, fenster, [&, fenster] {
-                gespeichert = fenster->grab().save(ziel);
+            QWidget* bild = fenster;
+            if (!startfenster.isEmpty()) {
+                bild = fenster->findChild<QWidget*>(startfenster);
+                if (!bild) {
+                    QTextStream(stderr) << "tervani-screenshot: kein Fenster " << startfenster << Qt::endl;
+                    fenster->close();
+                    return;
+                }
+                bild->show();
+                bild->resize(bild->minimumSizeHint().expandedTo(bild->minimumSize()));
+            }
+            if (!seitenname.isEmpty()) seiteZeigen(bild, seitenname);
+            QTimer::singleShot(300, fenster, [&, fenster, bild] {
+                gespeichert = bild->grab().save(ziel);
+                if (bild != fenster) bild->hide();
                 fenster->close();
             });
         });
