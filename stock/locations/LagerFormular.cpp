@@ -64,6 +64,8 @@ TLagerFormular::TLagerFormular(QWidget* parent) : QDialog(parent) {
     TEreignisse::instanz().sichtAnmelden(this);
 }
 
+TLagerFormular::~TLagerFormular() { TEreignisse::instanz().sichtAbmelden(this); }
+
 // --- creation, showing, closing --------------------------------------------------------
 
 void TLagerFormular::FormCreate() {

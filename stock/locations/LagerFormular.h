@@ -27,6 +27,8 @@ class TLagerFormular : public QDialog, public Ui::LagerFormular, public TLagerSi
     Q_OBJECT
 public:
     explicit TLagerFormular(QWidget* parent = nullptr);
+    // Leaves the rules before the controls go.
+    ~TLagerFormular() override;
 
     // State held outside the controls.
     bool LagerortSucheVonAnfang = false;
@@ -106,7 +108,6 @@ private:
     void filterSetzen(int modus);
     void filterMarkenSetzen();
     void filterAusMitFokus();
-    void bewegungsspaltenZeigen(int art);
     void berichtDrucken(int index);
     void standardBericht(const TLagerortDruck& druck);
     void chartFuellen();

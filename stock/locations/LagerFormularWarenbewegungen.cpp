@@ -18,19 +18,6 @@ namespace {
 
 Db::ReadOnlyQuery* bewegungen() { return DataModuleMain->ZROQueryLagerorteVar; }
 
-// Label, width (0: as it is) and visibility of one column.
-void spalte(Db::Dataset& ds, const char* name, const char* beschriftung, int breite = 0, bool sichtbar = true) {
-    Db::Field* f = ds.findField(QLatin1String(name));
-    if (!f) return;
-    if (beschriftung) f->setDisplayLabel(QString::fromUtf8(beschriftung));
-    if (breite) f->setDisplayWidth(breite);
-    f->setVisible(sichtbar);
-}
-
-void preisformat(Db::Dataset& ds, const char* name) {
-    if (Db::Field* f = ds.findField(QLatin1String(name))) f->setDisplayFormat(QStringLiteral("#########0.00"));
-}
-
 } // namespace
 
 void TLagerFormular::RadioGrpLagerortWelcheWarenbewegungenClick() { WarenbewegungenAnzeigen(); }
@@ -70,6 +57,8 @@ void TLagerFormular::WarenbewegungenAnzeigen() {
         Dlg::showInformation(text);
     }
     q->setSql(a->sql);
+    // The column presentation as declarations: the grid is laid out once, as the list opens.
+    q->setFieldDefs(*UWarenbewegungenSpalten(art));
     const Db::Query* l = DataModuleMain->ZQueryLager;
     const bool ort = l->active() && !l->isEmpty();
     q->setParam(QStringLiteral("P1"), ort ? l->value(QStringLiteral("LAGER")) : QVariant());
@@ -92,50 +81,8 @@ void TLagerFormular::WarenbewegungenAnzeigen() {
     if (a->jahr && !ok)
         throw std::invalid_argument(
             QStringLiteral("'%1' ist kein gültiger ganzzahliger Wert").arg(CmbBoxLagerortWarenbewJahr->currentText()).toStdString());
-    bewegungsspaltenZeigen(art);
 }
 
 QString TLagerFormular::WarenbewegungenSummen() {
     return UWarenbewegungenSummen(*bewegungen(), RadioGrpLagerortWelcheWarenbewegungen->itemIndex());
-}
-
-void TLagerFormular::bewegungsspaltenZeigen(int art) {
-    Db::ReadOnlyQuery& q = *bewegungen();
-    try {
-        spalte(q, "PALETTEN", nullptr, 0, false);
-        spalte(q, "ARTIKELNUMMER", "Artikelnummer");
-        spalte(q, "UHRZEIT", "Uhrzeit", 10);
-        spalte(q, "SACHBEARBEITER", "Sachbearbeiter");
-        spalte(q, "BEMERKUNG", "Bemerkung");
-        for (int i = 2; i <= 10; ++i) {
-            const QByteArray name = "BEMERKUNG" + QByteArray::number(i);
-            const QByteArray titel = "Bemerkung" + QByteArray::number(i);
-            spalte(q, name.constData(), titel.constData());
-        }
-        spalte(q, "AUFTRAGSNUMMER", "Auftragsnr./Warbew.Nr.");
-        if (art <= 1) {
-            spalte(q, "LIEFERDATUM", "Datum", 10);
-            spalte(q, "LIEFERMENGE", "Menge");
-            spalte(q, "LAGER", "Lager", 0, false);
-            spalte(q, "LAGERORT", "Lagerort", 0, false);
-            spalte(q, "PREIS", "Preis");
-            preisformat(q, "PREIS");
-        } else {
-            spalte(q, "UMBUCHDATUM", "Datum", 10);
-            spalte(q, "MENGE", "Menge");
-            spalte(q, "AUSGANGSLAGER", "Ausgangslager", 0, art != 3);
-            spalte(q, "AUSGANGSLAGERORT", "Ausgangslagerort", 0, art != 3);
-            spalte(q, "EINGANGSLAGER", "Eingangslager", 0, art != 2);
-            spalte(q, "EINGANGSLAGERORT", "Eingangslagerort", 0, art != 2);
-            spalte(q, "KUNDENNUMMER", nullptr);
-        }
-        spalte(q, "EK_EURO", "EK/Preis");
-        spalte(q, "VK_EURO", "VK/Preis");
-        preisformat(q, "EK_EURO");
-        preisformat(q, "VK_EURO");
-        spalte(q, "SARTNR", nullptr, 0, false);
-        spalte(q, "VERPACKUNGSEINHEIT", nullptr, 0, false);
-    } catch (...) {
-        // The presentation is cosmetic: a failure leaves the columns as they are.
-    }
 }

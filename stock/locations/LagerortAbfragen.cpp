@@ -134,6 +134,59 @@ std::optional<TWarenbewegungenAbfrage> UWarenbewegungenAbfrage(int art, bool nur
     return a;
 }
 
+std::optional<QVector<Db::FieldDef>> UWarenbewegungenSpalten(int art) {
+    if (art < 0 || art > 3) return std::nullopt;
+    const bool umbuch = art >= 2;
+    const QString preis = QStringLiteral("#########0.00");
+    QVector<Db::FieldDef> spalten;
+    const auto spalte = [&](const char* name, const char* titel = nullptr, int breite = 0, bool sichtbar = true,
+                            const QString& format = QString()) {
+        Db::FieldDef d;
+        d.name = QLatin1String(name);
+        d.label = titel ? QString::fromUtf8(titel) : QString();
+        d.displayWidth = breite;
+        d.visible = sichtbar;
+        d.displayFormat = format;
+        spalten << d;
+    };
+    spalte("ARTIKELNUMMER", "Artikelnummer");
+    if (!umbuch) {
+        spalte("LIEFERDATUM", "Datum", 10);
+        spalte("UHRZEIT", "Uhrzeit", 10);
+        spalte("LIEFERMENGE", "Menge");
+        // They repeat the current location.
+        spalte("LAGER", "Lager", 0, false);
+        spalte("LAGERORT", "Lagerort", 0, false);
+        spalte("SACHBEARBEITER", "Sachbearbeiter");
+        spalte("PREIS", "Preis", 0, true, preis);
+    } else {
+        spalte("UMBUCHDATUM", "Datum", 10);
+        spalte("UHRZEIT", "Uhrzeit", 10);
+        spalte("MENGE", "Menge");
+        spalte("AUSGANGSLAGER", "Ausgangslager", 0, art != 3);
+        spalte("AUSGANGSLAGERORT", "Ausgangslagerort", 0, art != 3);
+        spalte("EINGANGSLAGER", "Eingangslager", 0, art != 2);
+        spalte("EINGANGSLAGERORT", "Eingangslagerort", 0, art != 2);
+        spalte("SACHBEARBEITER", "Sachbearbeiter");
+    }
+    spalte("BEMERKUNG", "Bemerkung");
+    static const std::array<const char*, 9> bemerkungen{"BEMERKUNG2", "BEMERKUNG3", "BEMERKUNG4",
+                                                        "BEMERKUNG5", "BEMERKUNG6", "BEMERKUNG7",
+                                                        "BEMERKUNG8", "BEMERKUNG9", "BEMERKUNG10"};
+    for (const char* b : bemerkungen) {
+        const QByteArray titel = QByteArray("Bemerkung") + QByteArray(b).mid(9);
+        spalte(b, titel.constData());
+    }
+    spalte("PALETTEN", nullptr, 0, false);
+    if (umbuch) spalte("KUNDENNUMMER");
+    spalte("AUFTRAGSNUMMER", "Auftragsnr./Warbew.Nr.");
+    spalte("SARTNR", nullptr, 0, false);
+    spalte("EK_EURO", "EK/Preis", 0, true, preis);
+    spalte("VK_EURO", "VK/Preis", 0, true, preis);
+    spalte("VERPACKUNGSEINHEIT", nullptr, 0, false);
+    return spalten;
+}
+
 QStringList UWarenbewegungenSortierungen() {
     QStringList s{QStringLiteral("Artikelnummer"), QStringLiteral("Datum, Uhrzeit"), QStringLiteral("Sachbearbeiter"),
                   QStringLiteral("Bemerkung")};

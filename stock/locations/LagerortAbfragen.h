@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <optional>
 
 // RadioGrpLagerorteSuchmodus.
@@ -62,6 +63,10 @@ struct TWarenbewegungenAbfrage {
 // std::nullopt for a kind outside 0 to 3 or a sort index outside 0 to 13.
 std::optional<TWarenbewegungenAbfrage> UWarenbewegungenAbfrage(int art, bool nurArtikel, bool zeitfilter, int monat,
                                                                int sortierung);
+// The columns of the movement list of a kind in the order of its SELECT,
+// with their labels, widths, formats and visibility; std::nullopt outside 0
+// to 3. Given to the list before it opens, so the grid is laid out once.
+std::optional<QVector<Db::FieldDef>> UWarenbewegungenSpalten(int art);
 // The fourteen sort entries and the twelve months with "AUS" first.
 QStringList UWarenbewegungenSortierungen();
 QStringList UWarenbewegungenMonate();

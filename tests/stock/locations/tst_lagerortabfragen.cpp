@@ -191,6 +191,31 @@ private slots:
         QCOMPARE(a->sql.contains("U.KUNDENNUMMER"), art >= 2);
     }
 
+    // The declared columns follow the SELECT, so the list keeps its column order.
+    void warenbewegungenSpalten() {
+        for (int art = 0; art <= 3; ++art) {
+            const QString sql = UWarenbewegungenAbfrage(art, false, false, 0, 1)->sql;
+            QStringList imSelect;
+            for (QString teil : sql.mid(7, sql.indexOf(" FROM ") - 7).split(", ")) {
+                if (teil.contains(" as ")) teil = teil.section(" as ", 1);
+                imSelect << teil.section('.', -1);
+            }
+            QStringList deklariert;
+            for (const Db::FieldDef& d : *UWarenbewegungenSpalten(art)) deklariert << d.name;
+            QCOMPARE(deklariert, imSelect);
+        }
+        const QVector<Db::FieldDef> umbuchEin = *UWarenbewegungenSpalten(2);
+        const auto sichtbar = [&](const char* name) {
+            for (const Db::FieldDef& d : umbuchEin)
+                if (d.name == QLatin1String(name)) return d.visible;
+            return false;
+        };
+        QVERIFY(!sichtbar("EINGANGSLAGERORT"));
+        QVERIFY(sichtbar("AUSGANGSLAGERORT"));
+        QVERIFY(!sichtbar("VERPACKUNGSEINHEIT"));
+        QVERIFY(!UWarenbewegungenSpalten(4));
+    }
+
     void warenbewegungenAusserhalb() {
         QVERIFY(!UWarenbewegungenAbfrage(4, false, false, 0, 1));
         QVERIFY(!UWarenbewegungenAbfrage(-1, false, false, 0, 1));
