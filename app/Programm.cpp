@@ -14,7 +14,7 @@
 #include "lists/ListenRegeln.h"
 #include "lists/ScannerImportFormular.h"
 #include "movements/WarenbewegungenBereich.h"
-#include "locations/LagerRegeln.h"
+#include "locations/LagerBereich.h"
 #include "purchasing/BestellRegeln.h"
 #include "stocktaking/InventurBereich.h"
 #include "bom/StuecklistenBereich.h"
@@ -125,7 +125,7 @@ void UBereicheAnmelden() {
     ArtikelBereichAnmelden();
     BuchungsSeitenAnmelden();
     GrafikFormularAnmelden();
-    LagerRegelnAnmelden();
+    LagerBereichAnmelden();
     LieferantenRegelnAnmelden();
     BestellRegelnAnmelden();
     ListenRegelnAnmelden();

@@ -70,6 +70,9 @@ signals:
     // The current storage location changed while the location form shows its
     // movements: it rebuilds them (TLagerFormular::RadioGrpLagerortWelcheWarenbewegungenClick).
     void lagerortWarenbewegungenVeraltet();
+    // The location form closed: locations may have been added, locked or
+    // freed, so the booking page showing refills its location proposals.
+    void lagerorteBearbeitet();
     // The current article of the bill of materials changed
     // (TStuecklistenFormular::ArtikelLabel_Beschriften).
     void stuecklistenArtikelGewechselt();

@@ -104,9 +104,9 @@ void TestBereichsanmeldung::menueOeffner() {
     QCOMPARE(dialoge.shown().size(), 1);
     QCOMPARE(dialoge.shown().first().kind, Dlg::Kind::Error);
 
-    // Entries without an opener stay as they were.
-    QVERIFY(!w->Lagerorte1->isEnabled());
-    QVERIFY(!w->SpeedBtnLager->isEnabled());
+    // The locations area registers its own; entries without an opener stay as they were.
+    QVERIFY(w->Lagerorte1->isEnabled());
+    QVERIFY(w->SpeedBtnLager->isEnabled());
     QVERIFY(!w->Kunden1->isEnabled());
     QVERIFY(!w->Einstellungen1->isEnabled());
 }

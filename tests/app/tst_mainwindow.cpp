@@ -528,12 +528,12 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     THauptFormular* w = f.w.get();
     Dlg::TestDialogs dialoge;
     for (QToolButton* knopf : {w->SpeedBtnKunden, w->SpeedBtnLieferanten,
-                               w->SpeedBtnLager, w->SpeedBtnBestellwesen}) {
+                               w->SpeedBtnBestellwesen}) {
         QVERIFY2(!knopf->isEnabled(), qPrintable(knopf->objectName()));
         knopf->click();
     }
     QVERIFY(w->Inventur1->isEnabled());
-    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Lagerorte1, w->Einstellungen1, w->Datenexport1}) {
+    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Einstellungen1, w->Datenexport1}) {
         QVERIFY2(!eintrag->isEnabled(), qPrintable(eintrag->objectName()));
         eintrag->trigger();
     }
@@ -552,7 +552,8 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     });
     w->Info1->trigger();
     QCOMPARE(titel, QStringLiteral("Info über MORVEL Lager 2"));
-    for (QAction* eintrag : {w->Info1, w->ErsteSchritte1, w->Kalender1, w->Handbuch1, w->Beenden1, w->Suchen1,
+    QVERIFY(w->SpeedBtnLager->isEnabled());
+    for (QAction* eintrag : {w->Lagerorte1, w->Info1, w->ErsteSchritte1, w->Kalender1, w->Handbuch1, w->Beenden1, w->Suchen1,
                              w->Artikelsortierung1, w->Report1})
         QVERIFY2(eintrag->isEnabled(), qPrintable(eintrag->objectName()));
     // The article search: the list page with its search bar.

@@ -4,6 +4,10 @@
 //   tervani-screenshot <file.png> [--size 1920x1080 | --size min] [--seite TabSheetName]
 //                      [--fenster FormularName]
 //
+// --fenster saves a window of the start (or an optional module's window) in
+// place of the main window, by its object name (e.g. LagerFormular), sized to
+// the size asked within the main window; --seite then names a page of it.
+//
 // --seite shows a page first (any page of the window by its object name,
 // e.g. TabSheetWareneingang or TabSheetArtikelliste). Messages the start
 // would show are answered automatically and printed to stderr. --fenster
@@ -96,20 +100,24 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(0, fenster, [&, fenster] {
             fenster->showNormal();
             fenster->resize(format);
-            if (!seitenname.isEmpty()) seiteZeigen(fenster, seitenname);
             QWidget* bild = fenster;
             if (!fenstername.isEmpty()) {
-                auto* dialog = fenster->findChild<QDialog*>(fenstername);
+                auto* dialog = fenster->findChild<QWidget*>(fenstername);
                 if (!dialog && UOptionalesFensterErzeugen(fenstername, fenster))
-                    dialog = fenster->findChild<QDialog*>(fenstername);
-                bild = dialog;
-                if (dialog) {
-                    dialog->show();
-                    dialog->resize(format.boundedTo(fenster->size()).expandedTo(dialog->minimumSize()));
+                    dialog = fenster->findChild<QWidget*>(fenstername);
+                if (!dialog) {
+                    QTextStream(stderr) << "tervani-screenshot: kein Fenster " << fenstername << Qt::endl;
+                    fenster->close();
+                    return;
                 }
+                bild = dialog;
+                dialog->show();
+                dialog->resize(format.boundedTo(fenster->size()).expandedTo(dialog->minimumSize()));
             }
+            if (!seitenname.isEmpty()) seiteZeigen(bild, seitenname);
             QTimer::singleShot(300, fenster, [&, fenster, bild] {
-                gespeichert = bild && bild->grab().save(ziel);
+                gespeichert = bild->grab().save(ziel);
+                if (bild != fenster) bild->hide();
                 fenster->close();
             });
         });
