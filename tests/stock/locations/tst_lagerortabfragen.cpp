@@ -201,7 +201,8 @@ private slots:
                 imSelect << teil.section('.', -1);
             }
             QStringList deklariert;
-            for (const Db::FieldDef& d : *UWarenbewegungenSpalten(art)) deklariert << d.name;
+            const QVector<Db::FieldDef> spalten = *UWarenbewegungenSpalten(art);
+            for (const Db::FieldDef& d : spalten) deklariert << d.name;
             QCOMPARE(deklariert, imSelect);
         }
         const QVector<Db::FieldDef> umbuchEin = *UWarenbewegungenSpalten(2);
