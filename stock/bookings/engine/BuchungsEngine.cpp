@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -144,6 +145,12 @@ void UBuchungsschritt(const QString& fehlertext, const std::function<void()>& sc
     } catch (...) {
         throw Buchungsfehler(fehlertext);
     }
+}
+
+std::optional<int> ULagerNummer(const QString& lager) {
+    const std::optional<qint64> n = German::toInteger(lager.trimmed());
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) return std::nullopt;
+    return int(*n);
 }
 
 QString UBuchungsdatumText(const QDate& datum) { return datum.toString(QStringLiteral("dd.MM.yyyy")); }

@@ -73,6 +73,32 @@ TBuchungsergebnis UBuchungAusfuehren(Db::Connection& con, const std::function<vo
 // ended, and Antwortveraltet.
 void UBuchungsschritt(const QString& fehlertext, const std::function<void()>& schritt);
 
+// Runs a step body inside a booking: true when it went through, false on a
+// plain failure. Errors that decide about the whole transaction pass
+// unchanged: Antwortveraltet and every database error other than a general one.
+template <class F>
+bool UBuchungsschrittVersucht(F&& body) {
+    try {
+        body();
+        return true;
+    } catch (const Antwortveraltet&) {
+        throw;
+    } catch (const Db::DatabaseError& e) {
+        if (e.kind() != Db::ErrorKind::General) throw;
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Raises Buchungsfehler with the text unless `ok`.
+inline void UBuchungPruefen(bool ok, const QString& text) {
+    if (!ok) throw Buchungsfehler(text);
+}
+
+// A warehouse number as typed; std::nullopt when it is no whole number in range.
+std::optional<int> ULagerNummer(const QString& lager);
+
 // The first row of a SELECT with positional values ("?"), through the
 // connection's handle; std::nullopt when there is none. Database errors are
 // thrown with their kind (lock wait, conflict, ...).

@@ -19,32 +19,14 @@ QString WeLager, WeLagerort, WeDatum, WeUhrzeit;
 
 namespace {
 
-// Runs a step body: true when it went through. Errors that decide about the
-// whole transaction pass unchanged (see UBuchungsschritt).
 template <class F>
 bool schritt(F&& body) {
-    try {
-        body();
-        return true;
-    } catch (const Antwortveraltet&) {
-        throw;
-    } catch (const Db::DatabaseError& e) {
-        if (e.kind() != Db::ErrorKind::General) throw;
-        return false;
-    } catch (...) {
-        return false;
-    }
+    return UBuchungsschrittVersucht(std::forward<F>(body));
 }
 
-void pruefen(bool ok, const QString& text) {
-    if (!ok) throw Buchungsfehler(text);
-}
+void pruefen(bool ok, const QString& text) { UBuchungPruefen(ok, text); }
 
-std::optional<int> lagerNummer(const TWareneingangDaten& d) {
-    const std::optional<qint64> n = German::toInteger(d.lager.trimmed());
-    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) return std::nullopt;
-    return int(*n);
-}
+std::optional<int> lagerNummer(const TWareneingangDaten& d) { return ULagerNummer(d.lager); }
 
 std::optional<double> preisAlsZahl(const QString& text) {
     QString komma;
