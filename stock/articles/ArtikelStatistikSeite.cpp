@@ -43,7 +43,9 @@ void TArtikelSeite::statistikAnlegen() {
     series1->setColor(Qt::red);
     series1->setPointLabelsVisible(true);
     series1->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    auto* series2 = new QAreaSeries(new QLineSeries);
+    // An area series does not own its line: the line belongs to it as a child.
+    auto* series2 = new QAreaSeries;
+    series2->setUpperSeries(new QLineSeries(series2));
     series2->setName(QStringLiteral("Series2"));
     series2->setColor(Qt::yellow);
     series2->setBorderColor(QColor(Qt::yellow).darker(130));
