@@ -5,8 +5,7 @@
 #include <QDir>
 #include <QStringDecoder>
 
-QString UImportdateiFinden(const QString& verzeichnis, const QString& name)
-{
+QString UImportdateiFinden(const QString& verzeichnis, const QString& name) {
     const QDir dir(verzeichnis);
     if (QFileInfo(dir.filePath(name)).isFile()) return dir.filePath(name);
     const QStringList eintraege = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -15,8 +14,7 @@ QString UImportdateiFinden(const QString& verzeichnis, const QString& name)
     return {};
 }
 
-QStringList UFelderTrennen(QStringView zeile)
-{
+QStringList UFelderTrennen(QStringView zeile) {
     QStringList felder;
     QString feld;
     QChar offenesZeichen;
@@ -40,8 +38,7 @@ namespace {
 
 // Checks the whole file in blocks, so a character split between two blocks is
 // still read as one.
-bool istGueltigesUtf8(QFile& datei)
-{
+bool istGueltigesUtf8(QFile& datei) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     while (!datei.atEnd()) {
         const QString block = utf8.decode(datei.read(1 << 16)); // decodes on conversion
@@ -52,8 +49,7 @@ bool istGueltigesUtf8(QFile& datei)
 
 } // namespace
 
-bool TImportdateiLeser::oeffnen(const QString& pfad)
-{
+bool TImportdateiLeser::oeffnen(const QString& pfad) {
     datei_.close();
     datei_.setFileName(pfad);
     zeile_ = 0;
@@ -62,8 +58,7 @@ bool TImportdateiLeser::oeffnen(const QString& pfad)
     return datei_.seek(0);
 }
 
-std::optional<QString> TImportdateiLeser::naechsteZeile()
-{
+std::optional<QString> TImportdateiLeser::naechsteZeile() {
     if (!datei_.isOpen() || datei_.atEnd()) return std::nullopt;
     QByteArray bytes = datei_.readLine();
     if (bytes.endsWith('\n')) bytes.chop(1);
