@@ -159,6 +159,10 @@ public:
         Db::Query* l = DataModuleMain->ZQueryLager;
         Db::ReadOnlyQuery* artikelListe = DataModuleMain->ZROQueryLagerortZugArtikel;
         Db::ReadOnlyQuery* bewegungen = DataModuleMain->ZROQueryLagerorteVar;
+        // One untimed pass first, so that both timed runs read the same rows
+        // from a warm page cache.
+        l->first();
+        for (int i = 0; i < Wechsel; ++i) l->next();
         l->first();
         Result r;
         int zeilenLayer = 0;

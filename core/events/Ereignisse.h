@@ -65,7 +65,8 @@ public:
 
 signals:
     // The current storage location changed: the location form recomputes its
-    // sums (TLagerFormular::SummenBerechnungSteuerung).
+    // sums (TLagerFormular::SummenBerechnungSteuerung). While the form shows
+    // the movements, lagerortWarenbewegungenVeraltet comes in its place.
     void lagerortGewechselt();
     // The current storage location changed while the location form shows its
     // movements: it rebuilds them (TLagerFormular::RadioGrpLagerortWelcheWarenbewegungenClick).

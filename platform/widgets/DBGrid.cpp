@@ -243,10 +243,19 @@ void TDBGrid::setSelectedIndex(int column) {
 int TDBGrid::defaultWidth(const Db::Field* f) const {
     int chars = f->displayWidth();
     if (chars <= 0) chars = f->dataType() == Db::FieldType::String && f->size() > 0 ? std::min(f->size(), 30) : 10;
+    const QString schluessel = QString::number(chars) + u'|' + f->displayLabel();
+    if (const auto it = m_defaultWidths.constFind(schluessel); it != m_defaultWidths.cend()) return *it;
     // The title fits whole: measured in the header's font, with its margins.
     const int titel = horizontalHeader()->fontMetrics().horizontalAdvance(f->displayLabel()) +
                       2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
-    return std::max(chars * fontMetrics().averageCharWidth() + 8, titel);
+    const int breite = std::max(chars * fontMetrics().averageCharWidth() + 8, titel);
+    m_defaultWidths.insert(schluessel, breite);
+    return breite;
+}
+
+void TDBGrid::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) m_defaultWidths.clear();
+    QTableView::changeEvent(e);
 }
 
 void TDBGrid::applyWidths() {

@@ -131,6 +131,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void followCursor(bool scroll = true);
@@ -140,6 +141,9 @@ private:
 
     TDBGridModel* m_model;
     QHash<QString, int> m_widths; // by field name
+    // Measured default widths by display width and title: a list reopened
+    // for every record of its master measures its titles once.
+    mutable QHash<QString, int> m_defaultWidths;
     int m_selected = 0;
     bool m_syncing = false;
     bool m_readOnly = false;

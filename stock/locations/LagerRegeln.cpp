@@ -114,10 +114,13 @@ public:
         TLagerSicht* s = sicht();
         if (!s) return;
         ohneFehler([&] {
-            emit TEreignisse::instanz().lagerortGewechselt();
+            // With the movement page showing, the rebuilt movement list brings
+            // its sums; summing the old list first would be wasted.
+            const bool bewegungen = s->warenbewegungenGezeigt();
+            if (!bewegungen) emit TEreignisse::instanz().lagerortGewechselt();
             s->gesperrtAnzeigen(gesperrt(DataSet));
             s->statusSetzen(QStringLiteral("Lagerort ") + QString::number(DataSet.recNo()));
-            if (s->warenbewegungenGezeigt()) emit TEreignisse::instanz().lagerortWarenbewegungenVeraltet();
+            if (bewegungen) emit TEreignisse::instanz().lagerortWarenbewegungenVeraltet();
         });
     }
 
