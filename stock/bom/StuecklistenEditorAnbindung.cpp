@@ -24,10 +24,7 @@ void zeileInEditor(const TKomponentenzeile& z) {
     ZwLager = z.lager;
     ZwLagerort = z.lagerort;
     ZwMenge = z.menge;
-    ZwBemerkung1 = z.bemerkungen[0];
-    ZwBemerkung2 = z.bemerkungen[1];
-    ZwBemerkung3 = z.bemerkungen[2];
-    ZwBemerkung4 = z.bemerkungen[3];
+    ZwBemerkungenSetzen(z.bemerkungen);
     ZwArtikelbezeichnung1 = z.bezeichnungen[0];
     ZwArtikelbezeichnung2 = z.bezeichnungen[1];
     ZwArtikelbezeichnung3 = z.bezeichnungen[2];
@@ -38,7 +35,7 @@ void zeileAusEditor(TKomponentenzeile& z) {
     z.lager = ZwLager;
     z.lagerort = ZwLagerort;
     z.menge = ZwMenge;
-    z.bemerkungen = {ZwBemerkung1, ZwBemerkung2, ZwBemerkung3, ZwBemerkung4};
+    z.bemerkungen = ZwBemerkungen();
 }
 
 TEditorAntwort antwort(int ergebnis) {

@@ -391,7 +391,7 @@ bool TWarenbewegungenEditFormular::EditDatenImport() {
     z.preis = ZwPreis;
     ::PreisFormatieren(z.preis);
     z.vorgangsnummer = ZwVorgangsnummer;
-    z.bemerkungen = {ZwBemerkung1, ZwBemerkung2, ZwBemerkung3, ZwBemerkung4};
+    z.bemerkungen = ZwBemerkungen();
     z.bezeichnungen = {ZwArtikelbezeichnung1, ZwArtikelbezeichnung2, ZwArtikelbezeichnung3};
     zeileZeigen(z);
     EditScannerDatenimportEditNummer->setText(ZwVorgangsnummer);
@@ -422,7 +422,7 @@ bool TWarenbewegungenEditFormular::EditAuftragsDatenImport() {
     z.menge = ZwMenge;
     z.preis = ZwPreis;
     ::PreisFormatieren(z.preis);
-    z.bemerkungen = {ZwBemerkung1, ZwBemerkung2, ZwBemerkung3, ZwBemerkung4};
+    z.bemerkungen = ZwBemerkungen();
     z.bezeichnungen = {ZwArtikelbezeichnung1, ZwArtikelbezeichnung2, ZwArtikelbezeichnung3};
     bool ok = false;
     const int satz = ZwMwstSatz.toInt(&ok);

@@ -170,10 +170,7 @@ bool EditDatenExport(const TEditorZeile& z, TEditorModus modus, const TEditorAuf
     ZwMenge = z.menge;
     ZwVorgangsnummer = z.vorgangsnummer;
     ZwSachbearbeiter = z.sachbearbeiter;
-    ZwBemerkung1 = z.bemerkungen[0];
-    ZwBemerkung2 = z.bemerkungen[1];
-    ZwBemerkung3 = z.bemerkungen[2];
-    ZwBemerkung4 = z.bemerkungen[3];
+    ZwBemerkungenSetzen(z.bemerkungen);
     ZwSerienChargennummer = modus == TEditorModus::Eingang ? z.serie : UEintragSchluessel(z.serie);
     ZwPreis = z.preisAn ? z.preis : QString();
     if (modus == TEditorModus::Auftrag) {

@@ -14,6 +14,15 @@ QString ZwVorgang, ZwDatum, ZwArtikelnummer, ZwLager, ZwLagerort, ZwLagerortbest
     ZwArtikelbezeichnung2, ZwArtikelbezeichnung3, ZwVorgangsnummer, ZwSerienChargennummer, ZwHaltbarkeitsdatum,
     ZwRabatt, ZwMwstSatz, ZwGewaehlteArtikelnummer, ZwFertigteil;
 
+std::array<QString, 4> ZwBemerkungen() { return {ZwBemerkung1, ZwBemerkung2, ZwBemerkung3, ZwBemerkung4}; }
+
+void ZwBemerkungenSetzen(const std::array<QString, 4>& b) {
+    ZwBemerkung1 = b[0];
+    ZwBemerkung2 = b[1];
+    ZwBemerkung3 = b[2];
+    ZwBemerkung4 = b[3];
+}
+
 bool ZwFelderGrundstellung() {
     for (QString* v : {&ZwVorgang, &ZwDatum, &ZwArtikelnummer, &ZwLager, &ZwLagerort, &ZwMenge, &ZwPreis,
                        &ZwVorgangsnummer, &ZwSerienChargennummer, &ZwHaltbarkeitsdatum, &ZwRabatt})

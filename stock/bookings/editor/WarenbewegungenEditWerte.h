@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,10 @@ extern QString ZwRabatt;
 extern QString ZwMwstSatz;
 extern QString ZwGewaehlteArtikelnummer;
 extern QString ZwFertigteil;
+
+// The four remark fields as one value, and setting them from one.
+std::array<QString, 4> ZwBemerkungen();
+void ZwBemerkungenSetzen(const std::array<QString, 4>& bemerkungen);
 
 // Clears kind, date, article, location, quantity, price, number, serial,
 // best-before and discount (not clerk, remarks, descriptions, location stock
