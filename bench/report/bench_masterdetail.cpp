@@ -111,22 +111,27 @@ int main(int argc, char* argv[])
         TReportSteuerungLiLab form(daten);
         Report::FileOutput out(dir.filePath(QStringLiteral("out")));
 
-        const qint64 md = ms([&] {
-            if (!form.ArtikelLagerorte_Vorbereiten()) fail(QStringLiteral("preparation failed"));
-            form.DruckenMasterDetailReport(false);
-            form.ZROQueryDruckenGrundstellung();
-            form.ZROQueryDruckenDetailGrundstellung();
-        });
         const QStringList sql{QStringLiteral(
             "SELECT S.ARTIKELNUMMER, S.ARTIKELBEZEICHNUNG1, S.LAGERBESTAND, CAST(NULL AS INTEGER) AS LAGER, "
             "CAST(NULL AS VARCHAR(50)) AS LAGERORT, CAST(NULL AS VARCHAR(50)) AS LAGERORTBESCHREIBUNG, "
             "CAST(NULL AS DOUBLE PRECISION) AS LAGERORTBESTAND, 0 AS ART FROM Stammdaten S UNION ALL "
             "SELECT L.ARTIKELNUMMER, NULL, NULL, L.LAGER, L.LAGERORT, L.LAGERORTBESCHREIBUNG, L.LAGERORTBESTAND, 1 "
             "FROM Lagerorte L ORDER BY 1, 8")};
-        const qint64 flach = ms([&] {
+        const auto flachDrucken = [&] {
             form.DruckenEinfach(QStringLiteral("Flach"), QStringLiteral("Flach.lst"), 0, 1, sql, {}, QString(), false,
                                 false, QString(), 0);
+        };
+        // One untimed print first, so that both timed prints read the tables
+        // from a warm page cache.
+        flachDrucken();
+        out.prints.clear();
+        const qint64 md = ms([&] {
+            if (!form.ArtikelLagerorte_Vorbereiten()) fail(QStringLiteral("preparation failed"));
+            form.DruckenMasterDetailReport(false);
+            form.ZROQueryDruckenGrundstellung();
+            form.ZROQueryDruckenDetailGrundstellung();
         });
+        const qint64 flach = ms(flachDrucken);
         if (out.prints.size() != 2) fail(QStringLiteral("expected two printed documents, got %1").arg(out.prints.size()));
         std::printf("md_artikel_lagerorte ms=%lld flat_ms=%lld ratio=%.2f\n", static_cast<long long>(md),
                     static_cast<long long>(flach), flach > 0 ? double(md) / double(flach) : 0.0);
