@@ -95,7 +95,8 @@ void listeFuellen(QSqlDatabase& prv, int artikelAnzahl) {
     const QDateTime datum(QDate(2026, 3, 10), QTime(0, 0));
     for (int z = 0; z < kZeilen; ++z) {
         const int i = int((qint64(z) * 7919) % artikelAnzahl);
-        const QString art = z % 3 == 0 ? QStringLiteral("E") : z % 3 == 1 ? QStringLiteral("A") : QStringLiteral("U");
+        const QString art = z % 3 == 0 ? QStringLiteral("E") : z % 3 == 1 ? QStringLiteral("A")
+                                                                          : QStringLiteral("U");
         const bool u = art == QLatin1String("U");
         run(q, {art, datum, artikel(i), 1, QStringLiteral("R%1-0").arg(i % 1000), u ? QVariant(2) : QVariant(QMetaType(QMetaType::Int)),
                 u ? QVariant(QStringLiteral("R%1-1").arg(i % 1000)) : QVariant(QMetaType(QMetaType::QString)), 1.0,

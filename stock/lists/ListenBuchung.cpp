@@ -174,7 +174,8 @@ int UListeBuchen(Db::Dataset& liste, int modus, TListenbuchungSicht& sicht) {
         }
     }
     if (!liste.active() || liste.isEmpty()) {
-        Dlg::showInformation(UZeilenMeldung(modus == 0 ? 615 : modus == 1 ? 637 : 638));
+        Dlg::showInformation(UZeilenMeldung(modus == 0 ? 615 : modus == 1 ? 637
+                                                                          : 638));
         return 0;
     }
     if (!Dlg::askYesNo(UZeilenMeldung(614))) return 0;

@@ -44,7 +44,8 @@ std::optional<double> zahl(const QString& text) {
 }
 
 // The numbering of a kind: receipts ("E", "ES"), issues ("A", "AS"), transfers ("U").
-int nummernkreis(const QString& art) { return art.startsWith(u'E') ? 0 : art.startsWith(u'A') ? 1 : 2; }
+int nummernkreis(const QString& art) { return art.startsWith(u'E') ? 0 : art.startsWith(u'A') ? 1
+                                                                                              : 2; }
 constexpr std::array<Zaehler, 3> Zaehlerkreise{Zaehler::Wareneingang, Zaehler::Warenausgang, Zaehler::Warenumbuchung};
 
 int zeilenzahl(Db::Connection& con, const QString& tabelle) {

@@ -25,8 +25,8 @@ struct TUmbuchungsauftrag {
     std::array<QString, 10> bemerkungen;
     QString nummer;
     QString lagerortFreigeben;
-    bool quelleBehalten = false;  // an emptied source stays at 0 whatever the setting
-    bool unterNullFrage = true;   // a source below 0: allowed after a Yes (else the answer is stale) …
+    bool quelleBehalten = false;   // an emptied source stays at 0 whatever the setting
+    bool unterNullFrage = true;    // a source below 0: allowed after a Yes (else the answer is stale) …
     bool unterNullErlaubt = false; // … or, without the question, a plain failure
 };
 

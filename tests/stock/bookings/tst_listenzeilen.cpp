@@ -110,12 +110,7 @@ const TZeilenvorgaben Vorgaben{QStringLiteral("Formular"),
 // Sets a field of a row by its column name.
 void setzen(TListenzeile& z, const QString& feld, const QString& w) {
     static const QHash<QString, QString TListenzeile::*> felder{
-        {QStringLiteral("DATUM"), &TListenzeile::datum},       {QStringLiteral("ARTIKELNUMMER"), &TListenzeile::artikelnummer},
-        {QStringLiteral("LAGER"), &TListenzeile::lager},       {QStringLiteral("LAGERORT"), &TListenzeile::lagerort},
-        {QStringLiteral("LAGER2"), &TListenzeile::lager2},     {QStringLiteral("LAGERORT2"), &TListenzeile::lagerort2},
-        {QStringLiteral("MENGE"), &TListenzeile::menge},       {QStringLiteral("PREIS"), &TListenzeile::preis},
-        {QStringLiteral("SERIENCHARGENNUMMER"), &TListenzeile::serienchargennummer},
-        {QStringLiteral("HALTBARKEITSDATUM"), &TListenzeile::haltbarkeitsdatum}};
+        {QStringLiteral("DATUM"), &TListenzeile::datum}, {QStringLiteral("ARTIKELNUMMER"), &TListenzeile::artikelnummer}, {QStringLiteral("LAGER"), &TListenzeile::lager}, {QStringLiteral("LAGERORT"), &TListenzeile::lagerort}, {QStringLiteral("LAGER2"), &TListenzeile::lager2}, {QStringLiteral("LAGERORT2"), &TListenzeile::lagerort2}, {QStringLiteral("MENGE"), &TListenzeile::menge}, {QStringLiteral("PREIS"), &TListenzeile::preis}, {QStringLiteral("SERIENCHARGENNUMMER"), &TListenzeile::serienchargennummer}, {QStringLiteral("HALTBARKEITSDATUM"), &TListenzeile::haltbarkeitsdatum}};
     z.*felder.value(feld) = w;
 }
 
@@ -329,12 +324,20 @@ void TestListenzeilen::eingangStammdaten_data() {
     QTest::addColumn<double>("ekEuro");
     QTest::addColumn<QVariant>("journalPreis"); // NULL: none written
     QTest::addColumn<QDate>("letzterWe");
-    QTest::newRow("N Teillieferung") << "N" << "4" << "1,5" << Datum.addDays(1) << QVariant(6.0) << 2.0 << QVariant()
+    QTest::newRow("N Teillieferung") << "N"
+                                     << "4"
+                                     << "1,5" << Datum.addDays(1) << QVariant(6.0) << 2.0 << QVariant()
                                      << Datum.addDays(1);
-    QTest::newRow("J ohne Preis") << "J" << "4" << "" << Datum << QVariant(6.0) << 0.0 << QVariant(0.0) << Datum;
-    QTest::newRow("J erfuellt") << "J" << "12" << "3" << Datum.addDays(-1) << QVariant() << 3.0 << QVariant(3.0) << Datum;
+    QTest::newRow("J ohne Preis") << "J"
+                                  << "4"
+                                  << "" << Datum << QVariant(6.0) << 0.0 << QVariant(0.0) << Datum;
+    QTest::newRow("J erfuellt") << "J"
+                                << "12"
+                                << "3" << Datum.addDays(-1) << QVariant() << 3.0 << QVariant(3.0) << Datum;
     // (12 × 3 + 10 × 2) / 22 = 2,545… → 2,55
-    QTest::newRow("M") << "M" << "12" << "3" << Datum << QVariant() << 2.55 << QVariant(3.0) << Datum;
+    QTest::newRow("M") << "M"
+                       << "12"
+                       << "3" << Datum << QVariant() << 2.55 << QVariant(3.0) << Datum;
 }
 
 // Order, price by mode, LETZTER_WE only forward (the same day leaves it),
@@ -603,19 +606,45 @@ void TestListenzeilen::fehlerJeSchritt_data() {
     QTest::addColumn<QString>("tabelle");
     QTest::addColumn<QString>("ereignis");
     QTest::addColumn<int>("nummer"); // the text shown, 0: none
-    QTest::newRow("E Stammdaten") << "ES" << "Stammdaten" << "UPDATE" << 611;
-    QTest::newRow("E Lagerorte") << "ES" << "Lagerorte" << "UPDATE" << 0;
-    QTest::newRow("E Eingang") << "ES" << "Eingang" << "INSERT" << 610;
-    QTest::newRow("E Seriennummern") << "ES" << "Seriennummern" << "INSERT" << 0;
-    QTest::newRow("A Stammdaten") << "AS" << "Stammdaten" << "UPDATE" << 609;
-    QTest::newRow("A Lagerorte") << "AS" << "Lagerorte" << "UPDATE" << 0;
-    QTest::newRow("A Ausgang") << "AS" << "Ausgang" << "INSERT" << 608;
-    QTest::newRow("A Seriennummern") << "AS" << "Seriennummern" << "UPDATE" << 0;
-    QTest::newRow("A Seriennummern_alt") << "AS" << "Seriennummern_alt" << "INSERT" << 0;
-    QTest::newRow("U Stammdaten") << "U" << "Stammdaten" << "UPDATE" << 0;
-    QTest::newRow("U Ziel") << "U" << "Lagerorte" << "INSERT" << 0;
-    QTest::newRow("U Quelle") << "U" << "Lagerorte" << "UPDATE" << 0;
-    QTest::newRow("U Umbuch") << "U" << "Umbuch" << "INSERT" << 0;
+    QTest::newRow("E Stammdaten") << "ES"
+                                  << "Stammdaten"
+                                  << "UPDATE" << 611;
+    QTest::newRow("E Lagerorte") << "ES"
+                                 << "Lagerorte"
+                                 << "UPDATE" << 0;
+    QTest::newRow("E Eingang") << "ES"
+                               << "Eingang"
+                               << "INSERT" << 610;
+    QTest::newRow("E Seriennummern") << "ES"
+                                     << "Seriennummern"
+                                     << "INSERT" << 0;
+    QTest::newRow("A Stammdaten") << "AS"
+                                  << "Stammdaten"
+                                  << "UPDATE" << 609;
+    QTest::newRow("A Lagerorte") << "AS"
+                                 << "Lagerorte"
+                                 << "UPDATE" << 0;
+    QTest::newRow("A Ausgang") << "AS"
+                               << "Ausgang"
+                               << "INSERT" << 608;
+    QTest::newRow("A Seriennummern") << "AS"
+                                     << "Seriennummern"
+                                     << "UPDATE" << 0;
+    QTest::newRow("A Seriennummern_alt") << "AS"
+                                         << "Seriennummern_alt"
+                                         << "INSERT" << 0;
+    QTest::newRow("U Stammdaten") << "U"
+                                  << "Stammdaten"
+                                  << "UPDATE" << 0;
+    QTest::newRow("U Ziel") << "U"
+                            << "Lagerorte"
+                            << "INSERT" << 0;
+    QTest::newRow("U Quelle") << "U"
+                              << "Lagerorte"
+                              << "UPDATE" << 0;
+    QTest::newRow("U Umbuch") << "U"
+                              << "Umbuch"
+                              << "INSERT" << 0;
 }
 
 // A failure at any step leaves every table as it was; the master-data and
@@ -633,7 +662,7 @@ void TestListenzeilen::fehlerJeSchritt() {
     z.serienchargennummer = art == QLatin1String("ES") ? QStringLiteral("C2") : QStringLiteral("C1");
     const QStringList vorher = stand();
     bool nein = false;
-    const bool gebucht = art == QLatin1String("ES")  ? Wareneingang_ZeileBuchen(z, Vorgaben, QString())
+    const bool gebucht = art == QLatin1String("ES")   ? Wareneingang_ZeileBuchen(z, Vorgaben, QString())
                          : art == QLatin1String("AS") ? Warenausgang_ZeileDurchfuehren(z, Vorgaben, QString(), nein)
                                                       : Warenumbuchung_ZeileBuchen(z, Vorgaben, nein);
     QVERIFY(!gebucht);
@@ -662,9 +691,12 @@ void TestListenzeilen::autobuchungBehalten_data() {
     QTest::addColumn<bool>("behalten");
     QTest::addColumn<QString>("freigeben");
     QTest::addColumn<QString>("quelleDanach");
-    QTest::newRow("behalten J") << true << "J" << "0";
-    QTest::newRow("freigeben J") << false << "J" << "fehlt";
-    QTest::newRow("freigeben N") << false << "N" << "0";
+    QTest::newRow("behalten J") << true << "J"
+                                << "0";
+    QTest::newRow("freigeben J") << false << "J"
+                                 << "fehlt";
+    QTest::newRow("freigeben N") << false << "N"
+                                 << "0";
 }
 
 // On its own (no outer transaction): the full stock moves, the source kept
@@ -675,8 +707,7 @@ void TestListenzeilen::autobuchungBehalten() {
     QFETCH(QString, quelleDanach);
     LagerortFreigeben = freigeben;
     con().execute(QStringLiteral("UPDATE Stammdaten SET LETZTE_UMB = ?"), {Datum.addDays(5).startOfDay()});
-    TAutobuchung b{QStringLiteral("A1"), 1, QStringLiteral("R1"), 1, QStringLiteral("R2"), 5, QStringLiteral("Unbekannt"),
-                   {QStringLiteral("Autobuchung"), QString(), QString(), QString()}, Datum, behalten};
+    TAutobuchung b{QStringLiteral("A1"), 1, QStringLiteral("R1"), 1, QStringLiteral("R2"), 5, QStringLiteral("Unbekannt"), {QStringLiteral("Autobuchung"), QString(), QString(), QString()}, Datum, behalten};
     const TAutobuchungErgebnis e = Warenumbuchung_Autobuchung(con(), b);
     QVERIFY(e.gebucht);
     QVERIFY(e.text.isEmpty());
@@ -712,8 +743,7 @@ void TestListenzeilen::autobuchungInAussererTransaktion() {
     con().execute(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, LAGERBESTAND) VALUES ('A3', 6)"));
     ortAnlegen(1, QStringLiteral("R1"), 6, QString(), QStringLiteral("A3"));
     const auto buchung = [](const char* artikel, double menge) {
-        return TAutobuchung{QString::fromLatin1(artikel), 1, QStringLiteral("R1"), 1, QStringLiteral("R2"), menge,
-                            QStringLiteral("Unbekannt"), {QStringLiteral("Autobuchung"), {}, {}, {}}, Datum, true};
+        return TAutobuchung{QString::fromLatin1(artikel), 1, QStringLiteral("R1"), 1, QStringLiteral("R2"), menge, QStringLiteral("Unbekannt"), {QStringLiteral("Autobuchung"), {}, {}, {}}, Datum, true};
     };
     QStringList texte;
     {
@@ -737,18 +767,25 @@ void TestListenzeilen::autobuchungInAussererTransaktion() {
 
 // The location form's run through the registered transfer: each article to
 // its main location, the source kept at 0 for the clean-up, journalled as
-// "Unbekannt"/"Autobuchung"; an article without a main location stays.
+// "Unbekannt"/"Autobuchung"; an article without a main location stays; one
+// missing from Stammdaten hands 605 back instead of showing it.
 void TestListenzeilen::lagerortLaufMitAutobuchung() {
     WarenumbuchungAutobuchungAnmelden();
     con().execute(QStringLiteral("INSERT INTO Stammdaten (ARTIKELNUMMER, LAGERBESTAND) VALUES ('A2', 4)"));
     ortAnlegen(1, QStringLiteral("R2"), 1);
+    ortAnlegen(1, QStringLiteral("R1"), 3, QString(), QStringLiteral("A9"));
+    ortAnlegen(1, QStringLiteral("R2"), 0, QString(), QStringLiteral("A9"));
     con().execute(QStringLiteral("UPDATE Lagerorte SET HAUPTLAGERORT = 'J' WHERE LAGERORT = 'R2'"));
     ortAnlegen(1, QStringLiteral("R1"), 4, QString(), QStringLiteral("A2"));
-    const THauptlagerortLauf lauf =
-        ULagerortZuHauptlagerortenBuchen(con(), 1, QStringLiteral("R1"), {QStringLiteral("A1"), QStringLiteral("A2")}, Datum);
+    const THauptlagerortLauf lauf = ULagerortZuHauptlagerortenBuchen(
+        con(), 1, QStringLiteral("R1"), {QStringLiteral("A9"), QStringLiteral("A1"), QStringLiteral("A2")}, Datum);
     QVERIFY(lauf.festgeschrieben);
     QCOMPARE(lauf.umgebucht, 1);
-    QVERIFY(lauf.texte.isEmpty());
+    QCOMPARE(lauf.texte, QStringList{meldung(605)});
+    QVERIFY(m_fix.dialoge->shown().isEmpty());
+    QCOMPARE(wert(QStringLiteral("SELECT LAGERORTBESTAND FROM Lagerorte WHERE ARTIKELNUMMER = 'A9' AND LAGERORT = 'R1'"))
+                 .toDouble(),
+             3.0);
     QCOMPARE(ortWert("LAGERORTBESTAND", QStringLiteral("R1")).toDouble(), 0.0);
     QCOMPARE(ortWert("LAGERORTBESTAND", QStringLiteral("R2")).toDouble(), 6.0);
     QCOMPARE(wert(QStringLiteral("SELECT SACHBEARBEITER FROM Umbuch WHERE BEMERKUNG = 'Autobuchung'")).toString(),
@@ -805,11 +842,14 @@ void TestListenzeilen::zeilenUndSeitenZugleich() {
     TZaehlung z;
     Db::Connection& haupt = con();
     std::unique_ptr<QThread> t1(QThread::create(
-        [&] { buchenLassen(haupt, 20, [&](Db::Connection& c) { return Wareneingang_ZeileTransaktion(c, eingang); }, z); }));
+        [&] { buchenLassen(
+                  haupt, 20, [&](Db::Connection& c) { return Wareneingang_ZeileTransaktion(c, eingang); }, z); }));
     std::unique_ptr<QThread> t2(QThread::create(
-        [&] { buchenLassen(haupt, 20, [&](Db::Connection& c) { return Warenausgang_ZeileTransaktion(c, ausgang); }, z); }));
+        [&] { buchenLassen(
+                  haupt, 20, [&](Db::Connection& c) { return Warenausgang_ZeileTransaktion(c, ausgang); }, z); }));
     std::unique_ptr<QThread> t3(QThread::create(
-        [&] { buchenLassen(haupt, 20, [&](Db::Connection& c) { return Warenausgang_Transaktion(c, seite); }, z); }));
+        [&] { buchenLassen(
+                  haupt, 20, [&](Db::Connection& c) { return Warenausgang_Transaktion(c, seite); }, z); }));
     for (auto* t : {t1.get(), t2.get(), t3.get()}) t->start();
     for (auto* t : {t1.get(), t2.get(), t3.get()}) QVERIFY(t->wait(240000));
     QCOMPARE(z.fehler.loadRelaxed(), 0);

@@ -257,7 +257,8 @@ void TestListenbuchung::markierungScheitert() {
     oeffnen(2);
     prv().executeCommand("CREATE EXCEPTION E_MARKE 'Marke geht nicht'");
     prv().executeCommand("CREATE TRIGGER TR_MARKE FOR WB_WARENEINGANGPRV BEFORE UPDATE AS BEGIN EXCEPTION E_MARKE; END");
-    m_prvNachTest << "DROP TRIGGER TR_MARKE" << "DROP EXCEPTION E_MARKE";
+    m_prvNachTest << "DROP TRIGGER TR_MARKE"
+                  << "DROP EXCEPTION E_MARKE";
     m_fix.dialoge->answer(Dlg::Yes);
     m_f->SpeedBtScannerDatenimportBuchenClick();
     const QStringList texte = m_fix.dialoge->texts();
@@ -298,29 +299,42 @@ void TestListenbuchung::satzPruefen_data() {
     QTest::addColumn<QString>("zeile");
     QTest::addColumn<QString>("grund");     // empty: fine
     QTest::addColumn<QStringList>("werte"); // art, lager, ort, artikel, menge, bemerkung, ziel, serie, preis
-    QTest::newRow("E") << "1,A-01,4711,5,Palette 3,E" << ""
+    QTest::newRow("E") << "1,A-01,4711,5,Palette 3,E"
+                       << ""
                        << QStringList{"E", "1", "A-01", "4711", "5", "Palette 3", "", "", "0"};
     QTest::newRow("leeres Feld faellt weg") << "1,A-01,4711,,Palette 3,E"
                                             << "weniger als 6 Felder" << QStringList{};
-    QTest::newRow("Anfuehrung") << "1,A-01,4711,5,\"Palette 3, oben\",A" << ""
+    QTest::newRow("Anfuehrung") << "1,A-01,4711,5,\"Palette 3, oben\",A"
+                                << ""
                                 << QStringList{"A", "1", "A-01", "4711", "5", "\"Palette 3, oben\"", "", "", "0"};
     QTest::newRow("offene Anfuehrung") << "1,A-01,4711,5,'Palette 3, oben,A"
                                        << "weniger als 6 Felder" << QStringList{};
-    QTest::newRow("U") << "2,B,4711,1, x ,U,3,C" << "" << QStringList{"U", "2", "B", "4711", "1", "x", "3:C", "", "0"};
-    QTest::newRow("ES") << "1,A,4711,2.5,r,ES,SN1, 12.2027 ,1.5" << ""
+    QTest::newRow("U") << "2,B,4711,1, x ,U,3,C"
+                       << "" << QStringList{"U", "2", "B", "4711", "1", "x", "3:C", "", "0"};
+    QTest::newRow("ES") << "1,A,4711,2.5,r,ES,SN1, 12.2027 ,1.5"
+                        << ""
                         << QStringList{"ES", "1", "A", "4711", "2.5", "r", "", "SN1|12.2027", "1,5"};
-    QTest::newRow("AS") << "1,A,4711,1,r,AS,SN1,2,25" << "Vorgang \"AS\" verlangt 8 Felder, die Zeile hat 9"
+    QTest::newRow("AS") << "1,A,4711,1,r,AS,SN1,2,25"
+                        << "Vorgang \"AS\" verlangt 8 Felder, die Zeile hat 9"
                         << QStringList{};
-    QTest::newRow("AS Preis") << "1,A,4711,1,r,AS,SN1,2.25" << ""
+    QTest::newRow("AS Preis") << "1,A,4711,1,r,AS,SN1,2.25"
+                              << ""
                               << QStringList{"AS", "1", "A", "4711", "1", "r", "", "SN1|", "2,25"};
-    QTest::newRow("S") << "0,0,Meier,0,0,S,mehr" << "" << QStringList{"S"};
-    QTest::newRow("unbekannt") << "1,A,4711,1,r,X" << "unbekannter Vorgang \"X\"" << QStringList{};
-    QTest::newRow("klein") << "1,A,4711,1,r,e" << "unbekannter Vorgang \"e\"" << QStringList{};
-    QTest::newRow("E zu viele") << "1,A,4711,1,r,E,7" << "Vorgang \"E\" verlangt 6 Felder, die Zeile hat 7"
+    QTest::newRow("S") << "0,0,Meier,0,0,S,mehr"
+                       << "" << QStringList{"S"};
+    QTest::newRow("unbekannt") << "1,A,4711,1,r,X"
+                               << "unbekannter Vorgang \"X\"" << QStringList{};
+    QTest::newRow("klein") << "1,A,4711,1,r,e"
+                           << "unbekannter Vorgang \"e\"" << QStringList{};
+    QTest::newRow("E zu viele") << "1,A,4711,1,r,E,7"
+                                << "Vorgang \"E\" verlangt 6 Felder, die Zeile hat 7"
                                 << QStringList{};
-    QTest::newRow("Lager") << "x,A,4711,1,r,E" << "Lager \"x\" ist keine ganze Zahl" << QStringList{};
-    QTest::newRow("Ziel") << "1,A,4711,1,r,U,y,B" << "Eingangslager \"y\" ist keine ganze Zahl" << QStringList{};
-    QTest::newRow("Preis") << "1,A,4711,1,r,AS,SN,abc" << "Preis \"abc\" ist keine Zahl" << QStringList{};
+    QTest::newRow("Lager") << "x,A,4711,1,r,E"
+                           << "Lager \"x\" ist keine ganze Zahl" << QStringList{};
+    QTest::newRow("Ziel") << "1,A,4711,1,r,U,y,B"
+                          << "Eingangslager \"y\" ist keine ganze Zahl" << QStringList{};
+    QTest::newRow("Preis") << "1,A,4711,1,r,AS,SN,abc"
+                           << "Preis \"abc\" ist keine Zahl" << QStringList{};
 }
 
 void TestListenbuchung::satzPruefen() {
