@@ -251,7 +251,15 @@ int main(int argc, char* argv[]) {
         fail(QStringLiteral("booked %1: %2").arg(gebucht).arg(dialoge.texts().join(u' ')));
     liste->close();
 
-    QSqlDatabase db = oeffnen(QStringLiteral("raw"), rawLager), prv = oeffnen(QStringLiteral("rawprv"), rawPrv);
+    // The plain runs use the program's own driver, as the engine does.
+    Db::Connection rawCon, rawPrvCon;
+    rawCon.copySettings(*DataModuleMain->ZConMain);
+    rawCon.database = rawLager;
+    rawPrvCon.copySettings(*DataModuleMain->ZConPrv);
+    rawPrvCon.database = rawPrv;
+    rawCon.connect();
+    rawPrvCon.connect();
+    QSqlDatabase db = rawCon.database_(), prv = rawPrvCon.database_();
     listeFuellen(prv, artikelAnzahl);
     const double raw1 = ms([&] { rawBuchen(db, prv); });
     zeile(eng1, raw1, "listbuchung_5000");
@@ -269,11 +277,9 @@ int main(int argc, char* argv[]) {
     const double raw2 = ms([&] { rawImport(db, prv, pfad); });
     zeile(eng2, raw2, "scanner_import_50000");
 
-    db.close();
-    prv.close();
     db = prv = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
-    QSqlDatabase::removeDatabase(QStringLiteral("rawprv"));
+    rawCon.disconnect();
+    rawPrvCon.disconnect();
     delete DataModuleMain;
     DataModuleMain = nullptr;
     return 0;
