@@ -7,6 +7,7 @@
 #include "bookings/BuchungsSeitenSteuerung.h"
 #include "bookings/chart/GrafikFormular.h"
 #include "bookings/editor/WarenbewegungenEditFormular.h"
+#include "bookings/transfer/WarenumbuchungZeile.h"
 #include "events/Registrierung.h"
 #include "reports/ReportsBereich.h"
 #include "settings/EinstellungenBereich.h"
@@ -126,6 +127,7 @@ void FensterFreigeben() {
 void UBereicheAnmelden() {
     ArtikelBereichAnmelden();
     BuchungsSeitenAnmelden();
+    WarenumbuchungAutobuchungAnmelden();
     GrafikFormularAnmelden();
     LagerBereichAnmelden();
     LieferantenRegelnAnmelden();

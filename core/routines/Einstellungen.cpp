@@ -68,12 +68,16 @@ QString UZaehlerSpalte(Zaehler zaehler) {
 }
 
 std::optional<qint64> UZaehlerWeiterzaehlen(Db::Connection& con, Zaehler zaehler) {
+    return UZaehlerWeiterzaehlen(con, zaehler, 1);
+}
+
+std::optional<qint64> UZaehlerWeiterzaehlen(Db::Connection& con, Zaehler zaehler, qint64 anzahl) {
     const QString spalte = UZaehlerSpalte(zaehler);
     return Db::inTransaktion(con, [&]() -> std::optional<qint64> {
         // The update locks the row: the read below sees our own increment and
         // nobody else's until this transaction ends.
-        const int zeilen =
-            con.execute(QStringLiteral("UPDATE ALSYSTEM SET %1 = %1 + 1 WHERE %1 IS NOT NULL").arg(spalte));
+        const int zeilen = con.execute(
+            QStringLiteral("UPDATE ALSYSTEM SET %1 = %1 + ? WHERE %1 IS NOT NULL").arg(spalte), {QVariant(anzahl)});
         if (zeilen <= 0) return std::nullopt;
         const std::optional<double> wert = zaehlerLesen(con, spalte);
         if (!wert) return std::nullopt;

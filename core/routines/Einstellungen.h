@@ -54,6 +54,10 @@ QString UZaehlerSpalte(Zaehler zaehler);
 // std::nullopt when the counter is empty (that kind is not numbered) or the
 // settings row is missing. Database errors are thrown (Db::DatabaseError).
 std::optional<qint64> UZaehlerWeiterzaehlen(Db::Connection& con, Zaehler zaehler);
+// The block form for rows numbered together: raises the counter by `anzahl`
+// in one statement and returns the last number of the block, which holds
+// last - anzahl + 1 ... last. Same transaction rule and results.
+std::optional<qint64> UZaehlerWeiterzaehlen(Db::Connection& con, Zaehler zaehler, qint64 anzahl);
 
 // For a number the user chose himself: when it is the counter's next number
 // (counter + 1), the counter advances to it, in the same statement that

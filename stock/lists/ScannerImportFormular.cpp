@@ -1,6 +1,7 @@
 #include "ScannerImportFormular.h"
 
 #include "ListenRegeln.h"
+#include "ScannerImport.h"
 #include "bookings/editor/WarenbewegungenEditFormular.h"
 #include "datamodule/DataModuleMain.h"
 #include "events/Registrierung.h"
@@ -10,6 +11,7 @@
 #include "routines/Einstellungswerte.h"
 #include "routines/GridSuche.h"
 #include "routines/HauptfensterWerte.h"
+#include "routines/Importdatei.h"
 #include "routines/Meldungen.h"
 #include "routines/UtilityTabellen.h"
 #include "db/DbError.h"
@@ -58,8 +60,6 @@ TScannerImportFormular::TScannerImportFormular(QWidget* parent) : QDialog(parent
         if (farbe.isValid()) stil.background = farbe;
     };
     CmbBoxScannerDatenimportSachbearbeiter->lineEdit()->setMaxLength(30);
-    SpeedBtnScannerDatenimportImportieren->setEnabled(false);
-    SpeedBtScannerDatenimportBuchen->setEnabled(false);
     const auto an = [this](QToolButton* knopf, void (TScannerImportFormular::*handler)()) {
         connect(knopf, &QToolButton::clicked, this, [this, handler] { Dlg::guarded([this, handler] { (this->*handler)(); }); });
     };
@@ -67,6 +67,8 @@ TScannerImportFormular::TScannerImportFormular(QWidget* parent) : QDialog(parent
     an(SpeedBtnScannerDatenimportKundennummerLoeschen, &TScannerImportFormular::SpeedBtnScannerDatenimportKundennummerLoeschenClick);
     an(SpeedBtnWarbewDrucken, &TScannerImportFormular::SpeedBtnWarbewDruckenClick);
     an(SpeedBtnTabelleLeeren, &TScannerImportFormular::SpeedBtnTabelleLeerenClick);
+    an(SpeedBtScannerDatenimportBuchen, &TScannerImportFormular::SpeedBtScannerDatenimportBuchenClick);
+    an(SpeedBtnScannerDatenimportImportieren, &TScannerImportFormular::SpeedBtnScannerDatenimportImportierenClick);
     DBGridScannerImport->installEventFilter(this);
     FormCreate();
 }
@@ -79,6 +81,8 @@ TScannerImportFormular::~TScannerImportFormular() {
 }
 
 void TScannerImportFormular::FormCreate() {
+    ScannerImportSachbearbeiter.clear();
+    ScannerImportKundennummer.clear();
     const bool kunden = KundenModulAktiv;
     LabelKundennummer->setVisible(kunden);
     CmbBoxScannerDatenimportKundennummer->setVisible(kunden);
@@ -151,6 +155,41 @@ void TScannerImportFormular::FormClose() {
 
 void TScannerImportFormular::TabellenSpalteEinstellen(const QString& feldname) {
     UGridSpalteWaehlen(DBGridScannerImport, feldname);
+}
+
+TZeilenvorgaben TScannerImportFormular::vorgaben() const {
+    return {CmbBoxScannerDatenimportSachbearbeiter->currentText(),
+            {EditScannerDatenimportBemerkung1->text(), EditScannerDatenimportBemerkung2->text(),
+             EditScannerDatenimportBemerkung3->text(), EditScannerDatenimportBemerkung4->text()}};
+}
+
+QString TScannerImportFormular::kundennummer() const {
+    QString nummer;
+    if (KundenModulAktiv) KundennummerExtrahieren(CmbBoxScannerDatenimportKundennummer->currentText(), nummer);
+    return nummer;
+}
+
+void TScannerImportFormular::SpeedBtScannerDatenimportBuchenClick() {
+    AnzahlGebuchteZeilen = UListeBuchen(*liste(), ScannerImportModus, *this);
+}
+
+bool TScannerImportFormular::AlleZeilenPruefen() { return ::AlleZeilenPruefen(*liste(), *this); }
+
+int TScannerImportFormular::AlleZeilenBuchen() {
+    QString fehler;
+    AnzahlGebuchteZeilen = ::AlleZeilenBuchen(*liste(), *this, fehler);
+    if (!fehler.isEmpty()) Dlg::showError(fehler);
+    return AnzahlGebuchteZeilen;
+}
+
+void TScannerImportFormular::SpeedBtnScannerDatenimportImportierenClick() {
+    UScannerdateiImportieren(*liste(), ListenTabelle);
+}
+
+bool TScannerImportFormular::FelderTrennen(const QString& zeile, int minimum, int& anzahl) {
+    Felder = UFelderTrennen(zeile);
+    anzahl = int(Felder.size());
+    return anzahl >= minimum;
 }
 
 void TScannerImportFormular::DBNavMainBeforeAction(Widgets::TDBNavigator::Button knopf) {

@@ -5,6 +5,7 @@
 // prints the list and empties it. Its routines without a screen stand in
 // ScannerImportListe.h.
 
+#include "ListenBuchung.h"
 #include "ScannerImportListe.h"
 #include "widgets/DBNavigator.h"
 
@@ -13,7 +14,7 @@
 
 #include "ui_ScannerImportFormular.h"
 
-class TScannerImportFormular : public QDialog, public Ui::ScannerImportFormular {
+class TScannerImportFormular : public QDialog, public Ui::ScannerImportFormular, public TListenbuchungSicht {
     Q_OBJECT
 public:
     explicit TScannerImportFormular(QWidget* parent = nullptr);
@@ -31,7 +32,10 @@ public:
     void FormClose();
     void ModusEinstellen();
     void KundenlisteFuellen();
-    void TabellenSpalteEinstellen(const QString& feldname);
+    void TabellenSpalteEinstellen(const QString& feldname) override;
+    // The panel's defaults and the chosen customer, for the booking run.
+    TZeilenvorgaben vorgaben() const override;
+    QString kundennummer() const override;
     // The navigator's insert and edit run the line editor instead.
     void DBNavMainBeforeAction(Widgets::TDBNavigator::Button knopf);
     bool EditorwerteUebernehmen(bool neu);
@@ -40,6 +44,16 @@ public:
     void SpeedBtnWarbewDruckenClick();
     void SpeedBtnTabelleLeerenClick();
     void DBGridScannerImportEnter();
+    // "&Buchen": the booking run of the list (ListenBuchung.h).
+    void SpeedBtScannerDatenimportBuchenClick();
+    bool AlleZeilenPruefen();
+    int AlleZeilenBuchen();
+    // "&Importieren": the scanner file (ScannerImport.h).
+    void SpeedBtnScannerDatenimportImportierenClick();
+    // Splits a line into Felder (UFelderTrennen); false when it has fewer
+    // than `minimum` fields.
+    bool FelderTrennen(const QString& zeile, int minimum, int& anzahl);
+    QStringList Felder;
 
 private:
     void zeileBearbeiten();

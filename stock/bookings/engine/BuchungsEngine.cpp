@@ -104,6 +104,28 @@ const QString OrtBedingung = QStringLiteral(" WHERE (ARTIKELNUMMER = ?) and (LAG
 
 bool entscheidetUeberTransaktion(const Db::DatabaseError& e) { return e.kind() != Db::ErrorKind::General; }
 
+// The remark columns a row carries: BEMERKUNG, BEMERKUNG2 ... for the
+// journals, <prefix>BEMERKUNG1 ... for the serial rows; the first `anzahl`.
+void bemerkungenAnhaengen(const QString& praefix, const std::array<QString, 10>& bemerkungen, int anzahl,
+                          QStringList& spalten, QVariantList& werte) {
+    anzahl = std::clamp(anzahl, 0, 10);
+    for (int i = 0; i < anzahl; ++i) {
+        if (praefix.isEmpty()) spalten << (i == 0 ? QStringLiteral("BEMERKUNG") : QStringLiteral("BEMERKUNG%1").arg(i + 1));
+        else spalten << praefix + QStringLiteral("BEMERKUNG%1").arg(i + 1);
+        werte << bemerkungen[size_t(i)];
+    }
+}
+
+// One INSERT of the named columns (names from the lists of this unit).
+void einfuegen(Db::Connection& con, const QString& tabelle, const QStringList& spalten, const QVariantList& werte) {
+    QStringList marken;
+    for (qsizetype i = 0; i < werte.size(); ++i) marken << QStringLiteral("?");
+    ausfuehren(con,
+               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(tabelle, spalten.join(QStringLiteral(", ")), marken.join(QStringLiteral(", "))),
+               werte);
+}
+
 } // namespace
 
 std::optional<QVector<QVariant>> UErsteZeile(Db::Connection& con, const QString& sql, const QVariantList& werte) {
@@ -318,52 +340,50 @@ QList<std::optional<TLagerortZeile>> ULagerorteSperren(Db::Connection& con, cons
 
 void UBewegungSchreiben(Db::Connection& con, TJournal journal, const TBewegung& z) {
     const bool eingang = journal == TJournal::Eingang;
-    QString sql = QStringLiteral(
-                      "INSERT INTO %1 (ARTIKELNUMMER, LIEFERDATUM, UHRZEIT, LIEFERMENGE, PALETTEN, LAGER, LAGERORT, "
-                      "AKTGESAMTLAGERBESTAND, SACHBEARBEITER, BEMERKUNG, BEMERKUNG2, BEMERKUNG3, BEMERKUNG4, BEMERKUNG5, "
-                      "BEMERKUNG6, BEMERKUNG7, BEMERKUNG8, BEMERKUNG9, BEMERKUNG10, KUNDENNUMMER, AUFTRAGSNUMMER, PREIS")
-                      .arg(eingang ? QStringLiteral("Eingang") : QStringLiteral("Ausgang"));
+    QStringList spalten{QStringLiteral("ARTIKELNUMMER"), QStringLiteral("LIEFERDATUM"), QStringLiteral("UHRZEIT"),
+                        QStringLiteral("LIEFERMENGE"), QStringLiteral("PALETTEN"), QStringLiteral("LAGER"),
+                        QStringLiteral("LAGERORT"), QStringLiteral("AKTGESAMTLAGERBESTAND"),
+                        QStringLiteral("SACHBEARBEITER")};
     QVariantList werte{z.artikelnummer, zeitpunkt(z.datum), z.uhrzeit, z.menge, z.paletten, z.lager, z.lagerort,
                        z.aktGesamtbestand, z.sachbearbeiter};
-    for (const QString& b : z.bemerkungen) werte << b;
+    bemerkungenAnhaengen(QString(), z.bemerkungen, z.bemerkungenAnzahl, spalten, werte);
+    spalten << QStringLiteral("KUNDENNUMMER") << QStringLiteral("AUFTRAGSNUMMER") << QStringLiteral("PREIS");
     werte << z.kundennummer << z.auftragsnummer << z.preis;
     if (eingang) {
-        sql += QStringLiteral(", LIEFERANTENNUMMER, LIEFERANTENNAME1");
+        spalten << QStringLiteral("LIEFERANTENNUMMER") << QStringLiteral("LIEFERANTENNAME1");
         werte << z.lieferantennummer << z.lieferantenname1;
     }
-    QStringList marken;
-    for (qsizetype i = 0; i < werte.size(); ++i) marken << QStringLiteral("?");
-    ausfuehren(con, sql + QStringLiteral(") VALUES (") + marken.join(QStringLiteral(", ")) + u')', werte);
+    einfuegen(con, eingang ? QStringLiteral("Eingang") : QStringLiteral("Ausgang"), spalten, werte);
 }
 
 void USeriennummernSchreiben(Db::Connection& con, const TBewegung& e, const QList<TSerienCharge>& nummern) {
-    const QString sql = QStringLiteral(
-        "INSERT INTO Seriennummern (ARTIKELNUMMER, SERIENCHARGENNUMMER, EINGANGSDATUM, E_UHRZEIT, MENGE, LAGER, "
-        "LAGERORT, HALTBARKEITSDATUM, E_BEMERKUNG1, E_BEMERKUNG2, E_BEMERKUNG3, E_BEMERKUNG4, E_BEMERKUNG5, "
-        "E_BEMERKUNG6, E_BEMERKUNG7, E_BEMERKUNG8, E_BEMERKUNG9, E_BEMERKUNG10) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QStringList spalten{QStringLiteral("ARTIKELNUMMER"), QStringLiteral("SERIENCHARGENNUMMER"),
+                        QStringLiteral("EINGANGSDATUM"), QStringLiteral("E_UHRZEIT"), QStringLiteral("MENGE"),
+                        QStringLiteral("LAGER"), QStringLiteral("LAGERORT"), QStringLiteral("HALTBARKEITSDATUM")};
+    QVariantList bemerkungen;
+    bemerkungenAnhaengen(QStringLiteral("E_"), e.bemerkungen, e.bemerkungenAnzahl, spalten, bemerkungen);
     for (const TSerienCharge& s : nummern) {
         if (s.nummer.isEmpty()) continue;
         QVariantList werte{e.artikelnummer, s.nummer, zeitpunkt(e.datum), e.uhrzeit, s.menge, e.lager, e.lagerort,
                            s.haltbarkeit};
-        for (const QString& b : e.bemerkungen) werte << b;
-        ausfuehren(con, sql, werte);
+        werte << bemerkungen;
+        einfuegen(con, QStringLiteral("Seriennummern"), spalten, werte);
     }
 }
 
 void UUmbuchungSchreiben(Db::Connection& con, const TUmbuchung& z) {
+    QStringList spalten{QStringLiteral("ARTIKELNUMMER"), QStringLiteral("UMBUCHDATUM"),
+                        QStringLiteral("UHRZEIT"), QStringLiteral("MENGE"),
+                        QStringLiteral("AUSGANGSLAGER"), QStringLiteral("AUSGANGSLAGERORT"),
+                        QStringLiteral("EINGANGSLAGER"), QStringLiteral("EINGANGSLAGERORT"),
+                        QStringLiteral("SACHBEARBEITER")};
     QVariantList werte{z.artikelnummer, zeitpunkt(z.datum), z.uhrzeit, z.menge,
                        z.ausgangslager, z.ausgangslagerort, z.eingangslager, z.eingangslagerort,
                        z.sachbearbeiter};
-    for (const QString& b : z.bemerkungen) werte << b;
+    bemerkungenAnhaengen(QString(), z.bemerkungen, z.bemerkungenAnzahl, spalten, werte);
+    spalten << QStringLiteral("AUFTRAGSNUMMER");
     werte << z.auftragsnummer;
-    ausfuehren(con,
-               QStringLiteral("INSERT INTO Umbuch (ARTIKELNUMMER, UMBUCHDATUM, UHRZEIT, MENGE, AUSGANGSLAGER, "
-                              "AUSGANGSLAGERORT, EINGANGSLAGER, EINGANGSLAGERORT, SACHBEARBEITER, BEMERKUNG, "
-                              "BEMERKUNG2, BEMERKUNG3, BEMERKUNG4, BEMERKUNG5, BEMERKUNG6, BEMERKUNG7, BEMERKUNG8, "
-                              "BEMERKUNG9, BEMERKUNG10, AUFTRAGSNUMMER) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               werte);
+    einfuegen(con, QStringLiteral("Umbuch"), spalten, werte);
 }
 
 bool USeriennummerAusbuchen(Db::Connection& con, const TBewegung& a, const TSerienCharge& s) {
@@ -384,22 +404,20 @@ bool USeriennummerAusbuchen(Db::Connection& con, const TBewegung& a, const TSeri
     if (!eingang) return false;
     if (zahlOderNull(eingang->at(0)) <= 0)
         ausfuehren(con, QStringLiteral("DELETE FROM Seriennummern") + schluessel, {a.artikelnummer, s.nummer});
+    QStringList spalten{QStringLiteral("ARTIKELNUMMER"), QStringLiteral("SERIENCHARGENNUMMER"),
+                        QStringLiteral("EINGANGSDATUM"), QStringLiteral("E_UHRZEIT"), QStringLiteral("AUSGANGSDATUM"),
+                        QStringLiteral("A_UHRZEIT"), QStringLiteral("MENGE")};
     QVariantList werte{a.artikelnummer, s.nummer, eingang->at(1), eingang->at(2), zeitpunkt(a.datum),
                        a.uhrzeit, s.menge};
-    for (int i = 3; i < 13; ++i) werte << eingang->at(i);
-    for (const QString& b : a.bemerkungen) werte << b;
+    const int anzahl = std::clamp(a.bemerkungenAnzahl, 0, 10);
+    for (int i = 0; i < anzahl; ++i) {
+        spalten << QStringLiteral("E_BEMERKUNG%1").arg(i + 1);
+        werte << eingang->at(3 + i);
+    }
+    bemerkungenAnhaengen(QStringLiteral("A_"), a.bemerkungen, anzahl, spalten, werte);
+    spalten << QStringLiteral("KUNDENNUMMER");
     werte << a.kundennummer;
-    QStringList marken;
-    for (qsizetype i = 0; i < werte.size(); ++i) marken << QStringLiteral("?");
-    ausfuehren(con,
-               QStringLiteral("INSERT INTO Seriennummern_alt (ARTIKELNUMMER, SERIENCHARGENNUMMER, EINGANGSDATUM, "
-                              "E_UHRZEIT, AUSGANGSDATUM, A_UHRZEIT, MENGE, E_BEMERKUNG1, E_BEMERKUNG2, E_BEMERKUNG3, "
-                              "E_BEMERKUNG4, E_BEMERKUNG5, E_BEMERKUNG6, E_BEMERKUNG7, E_BEMERKUNG8, E_BEMERKUNG9, "
-                              "E_BEMERKUNG10, A_BEMERKUNG1, A_BEMERKUNG2, A_BEMERKUNG3, A_BEMERKUNG4, A_BEMERKUNG5, "
-                              "A_BEMERKUNG6, A_BEMERKUNG7, A_BEMERKUNG8, A_BEMERKUNG9, A_BEMERKUNG10, KUNDENNUMMER) "
-                              "VALUES (") +
-                   marken.join(QStringLiteral(", ")) + u')',
-               werte);
+    einfuegen(con, QStringLiteral("Seriennummern_alt"), spalten, werte);
     return true;
 }
 

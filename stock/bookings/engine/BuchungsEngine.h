@@ -261,6 +261,9 @@ struct TBewegung {
     double aktGesamtbestand = 0;
     QString sachbearbeiter;
     std::array<QString, 10> bemerkungen;
+    // How many remarks the rows carry (a list row has four): the remark
+    // columns after them stay NULL, here and in the serial rows.
+    int bemerkungenAnzahl = 10;
     QString kundennummer;
     QString auftragsnummer;
     QVariant preis;
@@ -284,6 +287,7 @@ struct TUmbuchung {
     QString eingangslagerort;
     QString sachbearbeiter;
     std::array<QString, 10> bemerkungen;
+    int bemerkungenAnzahl = 10; // the remark columns after them stay NULL
     QString auftragsnummer;
 };
 
