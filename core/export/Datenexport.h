@@ -92,11 +92,11 @@ enum class TExportArt { Exportieren,
                         Designer };
 
 // The outcome of UExportStarten.
-enum class TExportErgebnis { Nein,         // the user did not confirm
-                             KeineDaten,   // nothing to export (information shown)
-                             Ausgefuehrt,  // the kit's job or designer ran through
-                             Abgebrochen,  // the user cancelled the kit's job
-                             Fehler,       // the kit failed (error shown)
+enum class TExportErgebnis { Nein,          // the user did not confirm
+                             KeineDaten,    // nothing to export (information shown)
+                             Ausgefuehrt,   // the kit's job or designer ran through
+                             Abgebrochen,   // the user cancelled the kit's job
+                             Fehler,        // the kit failed (error shown)
                              Datenfehler }; // a database error (dataset closed, error shown)
 
 // Asks first, then opens the project in the designer or exports the dataset

@@ -21,8 +21,8 @@
 namespace {
 
 // The ten workstation rights and module switches behind the settings password.
-const char* const kRechte[] = {"RIGHTS",      "WEWA_BUCHEN",     "EK_ZEIGEN",           "STATISTIK_ZEIGEN",
-                               "BILD_ZEIGEN", "DOKUMENT_ZEIGEN", "MEMO_ZEIGEN",         "BESTELLWESEN_ZEIGEN",
+const char* const kRechte[] = {"RIGHTS", "WEWA_BUCHEN", "EK_ZEIGEN", "STATISTIK_ZEIGEN",
+                               "BILD_ZEIGEN", "DOKUMENT_ZEIGEN", "MEMO_ZEIGEN", "BESTELLWESEN_ZEIGEN",
                                "KUNDEN_ZEIGEN", "SERCHARGE_ZEIGEN"};
 
 QString meldung(int nummer) {

@@ -84,7 +84,7 @@ private slots:
         for (const TExportformat& x : f)
             QCOMPARE(UExportProjekt(QStringLiteral("ExportWE"), x.exporter),
                      x.exporter == "XLS" || x.exporter == "TXT" ? QStringLiteral("ExportWEGr.lst")
-                                                                 : QStringLiteral("ExportWE.lst"));
+                                                                : QStringLiteral("ExportWE.lst"));
     }
 
     void exportziel_data() {
@@ -92,13 +92,20 @@ private slots:
         QTest::addColumn<bool>("schraegstrich");
         QTest::addColumn<QString>("pfad");
         QTest::addColumn<QString>("datei");
-        QTest::newRow("Laufwerk mit /") << "D:\\Daten\\liste.pdf" << true << "D:\\Daten\\/" << "liste.pdf";
-        QTest::newRow("Laufwerk ohne /") << "D:\\Daten\\liste.pdf" << false << "D:\\Daten\\" << "liste.pdf";
-        QTest::newRow("nur Laufwerk") << "D:liste.pdf" << true << "D:/" << "liste.pdf";
-        QTest::newRow("Linux") << "/home/lager/export.csv" << true << "/home/lager/" << "export.csv";
-        QTest::newRow("Linux ohne /") << "/home/lager/export.csv" << false << "/home/lager/" << "export.csv";
-        QTest::newRow("ohne Ordner") << "export.csv" << true << "" << "export.csv";
-        QTest::newRow("nur Ordner") << "/tmp/" << true << "/tmp/" << "";
+        QTest::newRow("Laufwerk mit /") << "D:\\Daten\\liste.pdf" << true << "D:\\Daten\\/"
+                                        << "liste.pdf";
+        QTest::newRow("Laufwerk ohne /") << "D:\\Daten\\liste.pdf" << false << "D:\\Daten\\"
+                                         << "liste.pdf";
+        QTest::newRow("nur Laufwerk") << "D:liste.pdf" << true << "D:/"
+                                      << "liste.pdf";
+        QTest::newRow("Linux") << "/home/lager/export.csv" << true << "/home/lager/"
+                               << "export.csv";
+        QTest::newRow("Linux ohne /") << "/home/lager/export.csv" << false << "/home/lager/"
+                                      << "export.csv";
+        QTest::newRow("ohne Ordner") << "export.csv" << true << ""
+                                     << "export.csv";
+        QTest::newRow("nur Ordner") << "/tmp/" << true << "/tmp/"
+                                    << "";
     }
     void exportziel() {
         QFETCH(QString, name);

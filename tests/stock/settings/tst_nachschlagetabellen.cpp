@@ -85,8 +85,7 @@ private slots:
         QCOMPARE(UNachschlageSql("WA_BEMERKUNGEN", "B3"),
                  QStringLiteral("SELECT * FROM WA_BEMERKUNGEN WHERE WELCHES_FELD = :P1 ORDER BY BEMERKUNG"));
         // Nothing outside the list: another table, a key where none belongs, another key.
-        for (const auto& [t, k] : {std::pair{"Stammdaten", ""}, {"ARTIKELGRUPPEN", "B1"}, {"WE_BEMERKUNGEN", "B6"},
-                                   {"WE_BEMERKUNGEN", ""}, {"lagerorttyp", ""}})
+        for (const auto& [t, k] : {std::pair{"Stammdaten", ""}, {"ARTIKELGRUPPEN", "B1"}, {"WE_BEMERKUNGEN", "B6"}, {"WE_BEMERKUNGEN", ""}, {"lagerorttyp", ""}})
             QVERIFY2(UNachschlageSql(QLatin1String(t), QLatin1String(k)).isEmpty(), t);
     }
 
