@@ -80,9 +80,18 @@ void UExportOptionenSetzen(Report::ListLabel& ll, const QString& exporter, const
 }
 
 void UExportFelderDefinieren(Report::ListLabel& ll, Db::Dataset& daten, bool entwurf, int& prozent,
-                             bool& letzterSatz) {
-    for (int i = 0; i < daten.fieldCount(); ++i) ll.LlDefineFieldFromTField(*daten.field(i));
-    if (entwurf) return;
+                             bool& letzterSatz, TGenutzteFelder* genutzt) {
+    if (entwurf || !genutzt) {
+        for (int i = 0; i < daten.fieldCount(); ++i) ll.LlDefineFieldFromTField(*daten.field(i));
+        if (entwurf) return;
+    } else {
+        if (!*genutzt) {
+            genutzt->emplace();
+            for (int i = 0; i < daten.fieldCount(); ++i)
+                if (ll.LlPrintIsFieldUsed(daten.field(i)->fieldName())) (*genutzt)->append(i);
+        }
+        for (int i : **genutzt) ll.LlDefineFieldFromTField(*daten.field(i));
+    }
     const int anzahl = daten.recordCount();
     prozent = anzahl > 0 ? int(std::lround(double(daten.recNo()) / anzahl * 100.0)) : 100;
     daten.next();

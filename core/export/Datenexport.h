@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -74,8 +75,12 @@ void UExportOptionenSetzen(Report::ListLabel& ll, const QString& exporter, const
 // The kit's event for each line: every field of the dataset is declared.
 // While exporting the dataset then moves on, `prozent` follows the record
 // number, and `letzterSatz` is set once it is past its last record.
+// `genutzt`, kept by the caller for one job (reset before it starts), holds
+// the fields the job's project prints, found at its first line; the other
+// fields are then passed over while exporting, as they print nowhere.
+using TGenutzteFelder = std::optional<QVector<int>>;
 void UExportFelderDefinieren(Report::ListLabel& ll, Db::Dataset& daten, bool entwurf, int& prozent,
-                             bool& letzterSatz);
+                             bool& letzterSatz, TGenutzteFelder* genutzt = nullptr);
 
 // One run of the export or the designer.
 struct TExportLauf {

@@ -166,6 +166,7 @@ void TExportFormular::ExportStarten(int designer) {
     parameter.boxTyp = 0;
     parameter.abbruchText = QStringLiteral("Datenexport abgebrochen..");
     parameter.schraegstrichAnhaengen = true;
+    m_genutzteFelder.reset();
     UExportStarten(LL, lauf, designer == 1 ? TExportArt::Designer : TExportArt::Exportieren, parameter);
 }
 
@@ -176,5 +177,6 @@ void TExportFormular::LLSetPrintOptions(Report::ListLabel& sender, int) {
 void TExportFormular::LLDefineFields(Report::ListLabel& sender, int, bool isDesignMode, int& progressInPerc,
                                      bool& isLastRecord, int&) {
     if (!DataModuleMain) return;
-    UExportFelderDefinieren(sender, *DataModuleMain->ZROQueryExport, isDesignMode, progressInPerc, isLastRecord);
+    UExportFelderDefinieren(sender, *DataModuleMain->ZROQueryExport, isDesignMode, progressInPerc, isLastRecord,
+                            &m_genutzteFelder);
 }

@@ -6,6 +6,7 @@
 
 #include "ui_ExportFormular.h"
 
+#include "export/Datenexport.h"
 #include "report/ListLabel.h"
 
 #include <QDialog>
@@ -53,6 +54,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int ergebnis) override;
+
+private:
+    TGenutzteFelder m_genutzteFelder; // of the running export job
 };
 
 extern TExportFormular* ExportFormular;
