@@ -22,6 +22,7 @@
 #include "suppliers/LieferantenRegeln.h"
 #include "dialogs/ErrorDisplay.h"
 #include "text/GermanFormat.h"
+#include "widgets/Programmstil.h"
 #include "Signalende.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ void UAnwendungVorbereiten(QApplication& app) {
     qtTexteDeutsch(app);
     // Numbers and dates as text are German whatever the machine says.
     QLocale::setDefault(German::locale());
+    Widgets::programmstilSetzen(app);
 }
 
 namespace {

@@ -5,6 +5,9 @@
 //       ArtikellisteFuellen (sort 0, the main list's statement) and the
 //       drop-down's model set in one step, against plain Qt SQL reading the
 //       same rows into a string list set as the model in one step
+//   artikelwahl_popup_100000 ms=<x> raw_ms=<y> ratio=<x/y>
+//       opening and closing the editor's article drop-down holding the
+//       whole list, against the same drop-down holding 30 entries
 //   lagerort_fill_5000  ms=<x> raw_ms=<y> ratio=<x/y>
 //       UArtikelAlsWAEinlesen for 5,000 location rows, against plain-SQL
 //       look-ups of each article and inserts into the list in one transaction
@@ -12,7 +15,9 @@
 //   bench_artikelwahl [articles]     (default 100000)
 
 #include "Programm.h"
+#include "bookings/editor/WarenbewegungenEditFormular.h"
 #include "bookings/editor/WarenbewegungenEditRegeln.h"
+#include "bookings/editor/WarenbewegungenEditWerte.h"
 #include "datamodule/DataModuleMain.h"
 #include "dbadmin/FirebirdAdmin.h"
 #include "dbadmin/Installation.h"
@@ -79,7 +84,7 @@ void zeile(double x, double y, const char* name) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    UAnwendungVorbereiten(app); // the program's locale and style
     const int articles = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
     Dlg::ScriptedDialogs dialoge;
     QTemporaryDir dir;
@@ -126,6 +131,39 @@ int main(int argc, char* argv[]) {
             rohModell->setStringList(liste);
         });
         zeile(x, y, qPrintable(QStringLiteral("artikelliste_%1").arg(articles)));
+    }
+
+    {
+        // The editor's own drop-down as a new issue line fills it.
+        TWarenbewegungenEditFormular editor;
+        ScannerImportModus = 1;
+        ZwNeuerEintrag = true;
+        editor.FormActivate();
+        editor.show();
+        QComboBox* box = editor.CmbBoxScannerDatenimportEditArtikelnummer;
+        if (box->count() != articles) fail(QStringLiteral("editor list too short"));
+        const auto oeffnen = [&] {
+            box->showPopup();
+            QApplication::processEvents();
+            box->hidePopup();
+            QApplication::processEvents();
+        };
+        oeffnen(); // the first popup builds the view
+        const double x = ms([&] {
+            for (int i = 0; i < 10; ++i) oeffnen();
+        });
+        const QStringList alle = qobject_cast<QStringListModel*>(box->model())
+                                     ? qobject_cast<QStringListModel*>(box->model())->stringList().mid(0, 30)
+                                     : QStringList();
+        box->clear();
+        box->addItems(alle.isEmpty() ? QStringList(30, QStringLiteral("A")) : alle);
+        oeffnen();
+        const double y = ms([&] {
+            for (int i = 0; i < 10; ++i) oeffnen();
+        });
+        editor.hide();
+        editor.FormClose();
+        zeile(x, y, qPrintable(QStringLiteral("artikelwahl_popup_%1").arg(articles)));
     }
 
     {

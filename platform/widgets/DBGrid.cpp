@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace Widgets {
 namespace {
@@ -242,8 +243,10 @@ void TDBGrid::setSelectedIndex(int column) {
 int TDBGrid::defaultWidth(const Db::Field* f) const {
     int chars = f->displayWidth();
     if (chars <= 0) chars = f->dataType() == Db::FieldType::String && f->size() > 0 ? std::min(f->size(), 30) : 10;
-    chars = std::max<int>(chars, f->displayLabel().size());
-    return chars * fontMetrics().averageCharWidth() + 8;
+    // The title fits whole: measured in the header's font, with its margins.
+    const int titel = horizontalHeader()->fontMetrics().horizontalAdvance(f->displayLabel()) +
+                      2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
+    return std::max(chars * fontMetrics().averageCharWidth() + 8, titel);
 }
 
 void TDBGrid::applyWidths() {

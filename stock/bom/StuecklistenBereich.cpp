@@ -1,5 +1,6 @@
 #include "StuecklistenBereich.h"
 
+#include "StuecklistenEditorAnbindung.h"
 #include "StuecklistenFormular.h"
 #include "dialogs/Dialogs.h"
 #include "events/Registrierung.h"
@@ -14,6 +15,7 @@ void StuecklistenBereichAnmelden() {
         StuecklistenFormular = nullptr;
     };
     UStartfensterAnmelden(fenster);
+    UStuecklistenEditorMitZeileneditorAnmelden();
     UMenueOeffnerAnmelden(QStringLiteral("Stcklistenverwaltung1"), [] {
         if (StuecklistenFormular) Dlg::execModal(*StuecklistenFormular);
     });

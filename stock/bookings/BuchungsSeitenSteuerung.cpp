@@ -170,6 +170,7 @@ TBuchungsSeitenSteuerung::TBuchungsSeitenSteuerung(const TBuchungsSeiten& seiten
         SerienChargenAnmelden(m_s.StringGridWESerienChargen, m_s.StringGridWASerienChargen);
     TEreignisse::instanz().sichtAnmelden(static_cast<TGrafikSeitenSicht*>(this));
     TEreignisse::instanz().sichtAnmelden(static_cast<TQuickbuchSeitenSicht*>(this));
+    connect(&TEreignisse::instanz(), &TEreignisse::lagerorteBearbeitet, this, &TBuchungsSeitenSteuerung::LagerorteBearbeitet);
 }
 
 TBuchungsSeitenSteuerung::~TBuchungsSeitenSteuerung() {
@@ -477,6 +478,23 @@ void TBuchungsSeitenSteuerung::journaleSchalten(QWidget* seite) {
 
 void TBuchungsSeitenSteuerung::PageCtrlMainChange() {
     seiteVorbereiten(m_s.PageCtrlMain->currentWidget());
+}
+
+void TBuchungsSeitenSteuerung::LagerorteBearbeitet() {
+    if (!m_s.PageCtrlMain) return;
+    QWidget* seite = m_s.PageCtrlMain->currentWidget();
+    try {
+        if (seite == m_s.TabSheetWareneingang) {
+            if (m_s.fenster) m_s.fenster->repaint();
+            Wareneingang_LagerortVorschlag();
+        } else if (seite == m_s.TabSheetWarenumbuchung) {
+            if (m_s.fenster) m_s.fenster->repaint();
+            if (artikelWert("LAGERBESTAND").toDouble() > 0) Warenumbuchung_LagerortVorschlag(warenumbuchungSeite());
+            else UGrafikSerienLoeschen();
+        }
+    } catch (const std::exception&) {
+        // The proposals stay as they were; the next page change refills them.
+    }
 }
 
 void TBuchungsSeitenSteuerung::seiteVorbereiten(QWidget* seite) {

@@ -182,6 +182,10 @@ public:
     // journal opened and the others closed, its layout loaded once); the
     // master-data page closes the three journals.
     void PageCtrlMainChange();
+    // Locations were kept elsewhere (the location form closed): the receipt
+    // or transfer page showing refills its location proposals; other pages and
+    // any failure are left alone.
+    void LagerorteBearbeitet();
 
     void SpeedBtnEingangSpeichernClick();
     void SpeedBtnWarenausgangSpeichernClick();

@@ -4,6 +4,7 @@
 #include "bookings/editor/WarenbewegungenEditFormular.h"
 #include "datamodule/DataModuleMain.h"
 #include "events/Registrierung.h"
+#include "locations/LagerortBestaende.h"
 #include "reports/ReportSteuerungLiLab.h"
 #include "routines/Einstellungen.h"
 #include "routines/Einstellungswerte.h"
@@ -254,4 +255,11 @@ void ScannerImportBereichAnmelden() {
     UMenueOeffnerAnmelden(QStringLiteral("DatenimportScanner1"), [] { UScannerImportFormularZeigen(0); });
     UMenueOeffnerAnmelden(QStringLiteral("SpeedBtnWAListe"), [] { UScannerImportFormularZeigen(1); });
     UMenueOeffnerAnmelden(QStringLiteral("SpeedBtnWEListe"), [] { UScannerImportFormularZeigen(2); });
+    // The location form's "Warenausgang": the goods-issue list filled from the
+    // current location, then shown.
+    ULagerortWarenausgangListeAnmelden({[] {
+                                            ScannerImportModus = 1;
+                                            return AlleArtikeleinesLagerortesAlsWAEinlesen();
+                                        },
+                                        [] { UScannerImportFormularZeigen(1); }});
 }

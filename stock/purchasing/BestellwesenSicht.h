@@ -1,13 +1,14 @@
 #pragma once
-// The purchasing form (TBestellwesenFormular) as other windows reach it. The
-// form implements it and announces itself (TEreignisse::sichtAnmelden) when
-// the purchasing module is created; without it the callers do nothing.
+// The purchasing form (TBestellwesenFormular) as other windows call it: the
+// settings form's designer entry prints the purchase orders through it. The
+// form implements it and announces itself (TEreignisse::sichtAnmelden); while
+// none is announced, callers do nothing.
 
 #include "events/Ereignisse.h"
 
-class TBestellwesenDruckSicht : public virtual TSicht {
+class TBestellwesenSicht : public virtual TSicht {
 public:
-    // The purchase-order report: DesignerAufrufen 1 opens it in the designer,
-    // any other value prints it.
+    // Prints the order list, one document per supplier; with 1 the report
+    // designer opens on the project in place of the print.
     virtual void Bestellungen_Drucken_Steuerung(int DesignerAufrufen) = 0;
 };

@@ -5,7 +5,7 @@
 #include "locations/LagerSicht.h"
 #include "purchasing/BestellwesenSicht.h"
 #include "routines/Einstellungswerte.h"
-#include "suppliers/LieferantenSicht.h"
+#include "suppliers/LieferantenDruckSicht.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -163,7 +163,7 @@ void eigentuemer(int nummer) {
     const TEreignisse& ereignisse = TEreignisse::instanz();
     switch (nummer) {
     case 1:
-        if (auto* s = ereignisse.sicht<TBestellwesenDruckSicht>()) s->Bestellungen_Drucken_Steuerung(1);
+        if (auto* s = ereignisse.sicht<TBestellwesenSicht>()) s->Bestellungen_Drucken_Steuerung(1);
         break;
     case 10:
         if (auto* s = ereignisse.sicht<TLagerDruckSicht>()) s->DruckenSteuerung(true);

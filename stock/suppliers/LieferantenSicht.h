@@ -22,12 +22,3 @@ public:
     virtual void lieferantennummerSperren(bool nurLesen, const QString& hinweis) = 0;
     virtual void statusSetzen(const QString& text) = 0;
 };
-
-// The supplier form as other windows reach it for its report; the form
-// implements it and announces itself. Without it the callers do nothing.
-class TLieferantenDruckSicht : public virtual TSicht {
-public:
-    // The report "Lief_Art.lst" of the current supplier or of all listed
-    // suppliers with their articles, or the designer on it.
-    virtual void DruckenSteuerung(bool alleLieferanten, bool designer) = 0;
-};

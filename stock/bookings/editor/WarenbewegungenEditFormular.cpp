@@ -503,7 +503,9 @@ void TWarenbewegungenEditFormular::CmbBoxScannerdatenimportEditSerienChargennumm
 
 void TWarenbewegungenEditFormular::bemerkungenLaden(QComboBox* box, const QString& feld) {
     const QString text = box->isEditable() ? box->currentText() : QString();
-    if (m_modus == TEditorModus::Ausgang) UBemerkungenLaden(box, QStringLiteral("WA_BEMERKUNGEN"), feld);
+    // Look-up mode "N": plain text, no list.
+    if (NachschlagefelderModus == QLatin1String("N")) box->clear();
+    else if (m_modus == TEditorModus::Ausgang) UBemerkungenLaden(box, QStringLiteral("WA_BEMERKUNGEN"), feld);
     else if (m_modus == TEditorModus::Eingang) UBemerkungenLaden(box, QStringLiteral("WE_BEMERKUNGEN"), feld);
     else box->clear();
     if (box->isEditable()) box->setEditText(text);

@@ -124,6 +124,10 @@ private slots:
         QCOMPARE(titles(grid), (QStringList{"GESPERRT", "Artikelnr.", "Bezeichnung", "INTERN", "Lager", "MENGE"}));
         grid.setColumnWidth(3, 0);
         QCOMPARE(grid.columnWidth(3), 0);
+        // A number column whose title is longer than its values shows the title whole.
+        ds->fieldByName("MENGE").setDisplayLabel(QStringLiteral("SOLLBESTAND WWW"));
+        QVERIFY(grid.columnWidth(grid.columnOfField("MENGE")) >=
+                grid.horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("SOLLBESTAND WWW")));
     }
 
     void userMovingAColumnMovesTheField_data() {

@@ -5,6 +5,9 @@
 #include "StartedDataModule.h"
 
 #include "bom/StuecklisteRegeln.h"
+#include "bom/StuecklistenEditorAnbindung.h"
+#include "bookings/editor/WarenbewegungenEditFormular.h"
+#include "bookings/editor/WarenbewegungenEditWerte.h"
 #include "bom/StuecklistenFormular.h"
 #include "routines/Meldungen.h"
 
@@ -207,6 +210,60 @@ private slots:
         });
         m_f->SpeedBtnStcklisteSuchenClick();
         QCOMPARE(StuecklisteFertigteil, QStringLiteral("F3"));
+    }
+
+    // Through the movement line editor: the flags and exchange fields of each
+    // call, and what the form stores from them.
+    void mitZeileneditor() {
+        TWarenbewegungenEditFormular editor;
+        WarenbewegungenEditFormular = &editor;
+        UStuecklistenEditorMitZeileneditorAnmelden();
+        using N = Widgets::TDBNavigator;
+        QStringList gesehen;
+        // Finished-part choice: the last pick counts even after Cancel.
+        m_dialoge->answerWindow([&](QDialog&) {
+            gesehen << QStringLiteral("%1 %2 %3 %4").arg(ZwNurArtikelwahl).arg(ZwNeuerEintrag).arg(ZwAuftragsModus).arg(ScannerImportModus);
+            ZwGewaehlteArtikelnummer = QStringLiteral("F2");
+            return int(QDialog::Rejected);
+        });
+        m_f->SpeedBtnStcklisteSuchenClick();
+        QCOMPARE(StuecklisteFertigteil, QStringLiteral("F2"));
+        QVERIFY(!ZwNurArtikelwahl);
+        con().execute(QStringLiteral("UPDATE Stckliste SET KOMP_ARTBEZEICHNUNG1 = 'Platte' WHERE KOMP_ARTNUMMER = 'K1'"));
+        fertigteil("F1");
+        // Change: the component goes in, the changed quantity comes back.
+        QVERIFY(DataModuleMain->ZQueryStckliste->locate(QStringLiteral("KOMP_ARTNUMMER"), QStringLiteral("K1")));
+        m_dialoge->answerWindow([&](QDialog&) {
+            gesehen << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                           .arg(ZwNurArtikelwahl)
+                           .arg(ZwNeuerEintrag)
+                           .arg(ScannerImportModus)
+                           .arg(ZwVorgang, ZwArtikelnummer, ZwMenge, ZwArtikelbezeichnung1, ZwFertigteil);
+            ZwMenge = QStringLiteral("7");
+            return int(QDialog::Accepted);
+        });
+        m_dialoge->answerWindow([&](QDialog&) {
+            gesehen << QStringLiteral("neu %1 %2").arg(ZwNeuerEintrag).arg(ZwFertigteil);
+            ZwArtikelnummer = QStringLiteral("K3");
+            ZwLager = QStringLiteral("1");
+            ZwLagerort = QStringLiteral("R2");
+            ZwMenge = QStringLiteral("3");
+            ZwBemerkung2 = QStringLiteral("oben");
+            return int(QDialog::Accepted);
+        });
+        m_dialoge->answerWindow([](QDialog&) {
+            ZwArtikelnummer = QStringLiteral("K2");
+            return int(QDialog::Rejected);
+        });
+        m_f->DBNavStckliste->btnClick(N::Edit);
+        m_f->DBNavStckliste->btnClick(N::Insert);
+        m_f->DBNavStckliste->btnClick(N::Insert);
+        WarenbewegungenEditFormular = nullptr;
+        QCOMPARE(gesehen, (QStringList{"1 0 0 4", "0 0 4 S K1 4 Platte F1", "neu 1 F1"}));
+        QCOMPARE(wert(QStringLiteral("SELECT KOMP_MENGE FROM Stckliste WHERE KOMP_ARTNUMMER = 'K1'")).toDouble(), 7.0);
+        QCOMPARE(wert(QStringLiteral("SELECT KOMP_BEMERKUNG2 FROM Stckliste WHERE KOMP_ARTNUMMER = 'K3' AND KOMP_LAGERORT = 'R2'")).toString(),
+                 QStringLiteral("oben"));
+        QCOMPARE(komponenten("F1"), 5);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "bookings/templates/QuickbuchFormular.h"
 #include "bookings/templates/WareneingangVorlage.h"
 #include "datamodule/DataModuleMain.h"
+#include "events/Ereignisse.h"
 #include "routines/Einstellungswerte.h"
 #include "routines/HauptfensterWerte.h"
 #include "routines/LagerortChart.h"
@@ -153,6 +154,7 @@ private slots:
     void mengeSchaltetKnoepfe();
     void ohneBuchungsrecht();
     void seitenBetreten();
+    void lagerorteBearbeitet();
     void modusAF1FokusAufLagerort();
     void eingabePruefen_data();
     void eingabePruefen();
@@ -255,6 +257,31 @@ void TestBuchungsseitenfluss::seitenBetreten() {
     s.w->PageCtrlMain->setCurrentWidget(s.w->TabSheetStammdaten);
     QCOMPARE(offen(), (QList<bool>{false, false, false}));
     UGrafikModellAnmelden(nullptr);
+}
+
+// The location form closing (locations added elsewhere) refills the proposals
+// of the receipt and transfer pages, and leaves the other pages alone.
+void TestBuchungsseitenfluss::lagerorteBearbeitet() {
+    Seiten s;
+    QVERIFY(s.start());
+    Dlg::TestDialogs dialoge;
+    s.eingangZeigen();
+    QCOMPARE(s.w->CmbBoxWareneingangLagerort->count(), 2);
+    con().execute(QStringLiteral("INSERT INTO Lager (LAGER, LAGERORT) VALUES (1, 'R3')"));
+    emit TEreignisse::instanz().lagerorteBearbeitet();
+    QCOMPARE(s.w->CmbBoxWareneingangLagerort->count(), 3);
+
+    s.w->PageCtrlMain->setCurrentWidget(s.w->TabSheetWarenumbuchung);
+    const int ziele = s.w->CmbBoxWarenumbuchungLagerortEingang->count();
+    con().execute(QStringLiteral("INSERT INTO Lager (LAGER, LAGERORT) VALUES (1, 'R4')"));
+    emit TEreignisse::instanz().lagerorteBearbeitet();
+    QCOMPARE(s.w->CmbBoxWarenumbuchungLagerortEingang->count(), ziele + 1);
+
+    s.w->PageCtrlMain->setCurrentWidget(s.w->TabSheetStammdaten);
+    con().execute(QStringLiteral("INSERT INTO Lager (LAGER, LAGERORT) VALUES (1, 'R5')"));
+    emit TEreignisse::instanz().lagerorteBearbeitet();
+    QCOMPARE(s.w->CmbBoxWareneingangLagerort->count(), 3);
+    QVERIFY(dialoge.unexpected().isEmpty());
 }
 
 // Mode 'AF1' books one piece per location: the quantity is preset to 1 and,

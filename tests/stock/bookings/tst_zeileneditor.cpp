@@ -74,6 +74,9 @@ private slots:
     void artikelliste();
     void tabellenseite();
     void geladeneZeileOhneListenartikel();
+    void fertigteilwahl();
+    void bemerkungslisten_data();
+    void bemerkungslisten();
 
 private:
     TervaniTest::DataModuleWithDialogs m_fix;
@@ -431,6 +434,77 @@ void TestZeileneditor::geladeneZeileOhneListenartikel() {
     QCOMPARE(m_form->AktuelleArtikelnummer, QStringLiteral("A1"));
     QCOMPARE(m_form->CmbBoxScannerDatenimportEditLagerort->currentText(), QStringLiteral("R2 | 1 [Bstd.: 4]"));
     m_form->FormClose();
+}
+
+// The finished-part choice: the table page alone, and a pick ends the dialog
+// with the article as the chosen number.
+void TestZeileneditor::fertigteilwahl() {
+    m_form = std::make_unique<TWarenbewegungenEditFormular>(); // created at start, before any use
+    ZwNurArtikelwahl = true;
+    ZwNeuerEintrag = false;
+    ScannerImportModus = 4;
+    m_form->FormActivate();
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("MORVEL Lager 2 - Stückliste/Fertigteil wählen"));
+    QVERIFY(!m_form->PageCtrlArtikelwahl->isTabVisible(0));
+    QCOMPARE(m_form->PageCtrlArtikelwahl->currentWidget(), m_form->TabSheetTabelleSuchen);
+    QVERIFY(!m_form->BitBtnCancel2->isHidden());
+    QCOMPARE(m_form->SpeedBtnArtikelwahlStammdatenSuchen->text(), QStringLiteral("&Suchen"));
+    // The finished part's own article may be picked here (A2 is the caller's finished part).
+    QVERIFY(DataModuleMain->ZQueryVar4->locate("ARTIKELNUMMER", "A3"));
+    m_form->SpeedBtnArtikelwahlAuswaehlenClick();
+    QCOMPARE(m_form->result(), int(QDialog::Accepted));
+    QCOMPARE(ZwGewaehlteArtikelnummer, QStringLiteral("A3"));
+    m_form->FormClose();
+    ZwNurArtikelwahl = false;
+    // The next ordinary use shows the choice tab again.
+    ScannerImportModus = 1;
+    ZwNeuerEintrag = true;
+    m_form->FormActivate();
+    QVERIFY(m_form->PageCtrlArtikelwahl->isTabVisible(0));
+    QVERIFY(m_form->BitBtnCancel2->isHidden());
+    m_form->FormClose();
+}
+
+void TestZeileneditor::bemerkungslisten_data() {
+    QTest::addColumn<QString>("nachschlagemodus");
+    QTest::addColumn<int>("listenmodus");
+    QTest::addColumn<bool>("editierbar");
+    QTest::addColumn<QStringList>("liste");
+    // The empty first entry chooses no remark.
+    QTest::newRow("O issue") << "O" << 1 << true << QStringList{"", "WA-B2"};
+    QTest::newRow("G issue: list only") << "G" << 1 << false << QStringList{"", "WA-B2"};
+    QTest::newRow("N issue: no list") << "N" << 1 << true << QStringList{};
+    QTest::newRow("O receipt") << "O" << 2 << true << QStringList{"", "WE-B2"};
+    QTest::newRow("component: plain text") << "G" << 4 << true << QStringList{};
+}
+
+// Remark box 2 by the look-up mode and the list mode: editable or list-only,
+// and what its list offers when it opens; a typed text stays.
+void TestZeileneditor::bemerkungslisten() {
+    QFETCH(QString, nachschlagemodus);
+    QFETCH(int, listenmodus);
+    QFETCH(bool, editierbar);
+    QFETCH(QStringList, liste);
+    con().execute("DELETE FROM WA_BEMERKUNGEN");
+    con().execute("DELETE FROM WE_BEMERKUNGEN");
+    con().execute("INSERT INTO WA_BEMERKUNGEN (BEMERKUNG, WELCHES_FELD) VALUES ('WA-B2', 'B2')");
+    con().execute("INSERT INTO WA_BEMERKUNGEN (BEMERKUNG, WELCHES_FELD) VALUES ('WA-B1', 'B1')");
+    con().execute("INSERT INTO WE_BEMERKUNGEN (BEMERKUNG, WELCHES_FELD) VALUES ('WE-B2', 'B2')");
+    const QString vorher = NachschlagefelderModus;
+    NachschlagefelderModus = nachschlagemodus;
+    ScannerImportModus = listenmodus;
+    m_form = std::make_unique<TWarenbewegungenEditFormular>();
+    m_form->FormActivate();
+    QComboBox* box = m_form->CmbBoxScannerDatenimportEditBemerkung2;
+    QCOMPARE(box->isEditable(), editierbar);
+    if (editierbar) box->setEditText(QStringLiteral("getippt"));
+    m_form->CmbBoxScannerDatenimportEditBemerkung2DropDown();
+    QStringList eintraege;
+    for (int i = 0; i < box->count(); ++i) eintraege << box->itemText(i);
+    QCOMPARE(eintraege, liste);
+    if (editierbar) QCOMPARE(box->currentText(), QStringLiteral("getippt"));
+    m_form->FormClose();
+    NachschlagefelderModus = vorher;
 }
 
 TERVANI_TEST_MAIN(TestZeileneditor)

@@ -9,6 +9,7 @@
 #include "datamodule/DataModuleMain.h"
 #include "lists/ScannerImportFormular.h"
 #include "lists/ScannerImportListe.h"
+#include "locations/LagerortBestaende.h"
 #include "routines/Einstellungswerte.h"
 #include "routines/Meldungen.h"
 #include "db/Query.h"
@@ -55,6 +56,7 @@ private slots:
     void fuellenAusLagerort();
     void fuellenArtikelFehlt();
     void fuellenOhneNummern();
+    void lagerformularFuelltDieAusgangsliste();
     void fensterPassenInsHauptfenster();
 
 private:
@@ -281,6 +283,29 @@ void TestBewegungslisten::fuellenOhneNummern() {
     QCOMPARE(wert(prv(), "SELECT COUNT(*) FROM WB_WARENAUSGANGPRV WHERE EAU_NUMMER = '0'").toInt(), 3);
     QVERIFY(wert(con(), "SELECT WANUMMER FROM ALSYSTEM").isNull());
     con().execute("UPDATE ALSYSTEM SET WANUMMER = 0");
+}
+
+void TestBewegungslisten::lagerformularFuelltDieAusgangsliste() {
+    // The location form's "Warenausgang" reaches the list through the seam the
+    // list area registers: goods-issue mode, rows of the current location.
+    con().execute("INSERT INTO Lager (LAGER, LAGERORT) VALUES (1, 'R1')");
+    con().execute("INSERT INTO Lager (LAGER, LAGERORT) VALUES (1, 'R2')");
+    con().execute("INSERT INTO Lagerorte (ARTIKELNUMMER, LAGER, LAGERORT, LAGERORTBESTAND) VALUES ('A1', 1, 'R1', 4)");
+    con().execute("INSERT INTO Lagerorte (ARTIKELNUMMER, LAGER, LAGERORT, LAGERORTBESTAND) VALUES ('A2', 1, 'R2', 9)");
+    ScannerImportBereichAnmelden();
+    Db::Dataset* lager = DataModuleMain->ZQueryLager;
+    lager->close();
+    QVERIFY(lager->open());
+    QVERIFY(lager->locate(QStringList{"LAGER", "LAGERORT"}, {1, QStringLiteral("R1")}));
+    QVERIFY(DataModuleMain->ZROQueryLagerortZugArtikel->open());
+    ScannerImportModus = 0;
+    QVERIFY(ULagerortWarenausgangListe().einlesen());
+    QCOMPARE(ScannerImportModus, 1);
+    QCOMPARE(wert(prv(), "SELECT ARTIKELNUMMER FROM WB_WARENAUSGANGPRV").toString(), QStringLiteral("A1"));
+    QCOMPARE(wert(prv(), "SELECT COUNT(*) FROM WB_WARENAUSGANGPRV").toInt(), 1);
+    DataModuleMain->ZROQueryLagerortZugArtikel->close();
+    lager->close();
+    ULagerortWarenausgangListeAnmelden({});
 }
 
 void TestBewegungslisten::fensterPassenInsHauptfenster() {

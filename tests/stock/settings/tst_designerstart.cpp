@@ -13,7 +13,7 @@
 #include "routines/Einstellungswerte.h"
 #include "settings/EinstellungenDesigner.h"
 #include "settings/EinstellungenFormular.h"
-#include "suppliers/LieferantenSicht.h"
+#include "suppliers/LieferantenDruckSicht.h"
 
 #include <QDate>
 
@@ -104,7 +104,7 @@ private:
     }
 };
 
-struct FakeBestellwesen : TBestellwesenDruckSicht {
+struct FakeBestellwesen : TBestellwesenSicht {
     QList<int> aufrufe;
     void Bestellungen_Drucken_Steuerung(int d) override { aufrufe << d; }
 };
