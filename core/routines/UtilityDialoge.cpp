@@ -32,6 +32,27 @@ bool istSchalter(const QString& name) {
     return schalter.contains(name, Qt::CaseInsensitive);
 }
 
+// The row holds edits of the settings form that nobody saved (rights among
+// them): only the switch is written, the row is read again and the edits
+// are put back, still unsaved.
+void schalterNebenAenderungen(Db::Dataset& ds, const QString& spalte) {
+    QVector<QPair<QString, QVariant>> offen;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const Db::Field* f = ds.field(i);
+        if (f->fieldName().compare(spalte, Qt::CaseInsensitive) != 0 && f->value() != f->oldValue())
+            offen.append({f->fieldName(), f->value()});
+    }
+    Db::Query schreiben;
+    schreiben.setConnection(DataModuleMain->ZConPrv);
+    schreiben.setSql(QStringLiteral("UPDATE ALSYSTEMPRV SET ") + spalte + QStringLiteral(" = :P1"));
+    schreiben.setParam(QStringLiteral("P1"), QStringLiteral("N"));
+    schreiben.execSql();
+    ds.cancel();
+    ds.refresh();
+    if (offen.isEmpty() || !ds.edit()) return;
+    for (const auto& [feld, wert] : offen) ds.fieldByName(feld).setValue(wert);
+}
+
 } // namespace
 
 bool UMeldungAnzeigen(Dlg::Kind typ, int nummer, int sprache) {
@@ -56,9 +77,19 @@ void UMeldungAbschalten(const QString& name) {
     // The column name comes from the program's own list only.
     if (!istSchalter(name) || !DataModuleMain) return;
     Db::Dataset* ds = DataModuleMain->ZTblSystemPrv;
+    const QString spalte = name.toUpper();
+    if (ds->state() == Db::State::Edit) {
+        // Errors are ignored; the pending edits stay either way.
+        try {
+            schalterNebenAenderungen(*ds, spalte);
+        } catch (...) {
+        }
+        return;
+    }
+    if (ds->state() != Db::State::Browse) return;
     try {
         if (!ds->edit()) return;
-        ds->fieldByName(name.toUpper()).setAsString(QStringLiteral("N"));
+        ds->fieldByName(spalte).setAsString(QStringLiteral("N"));
         UPostenOderAbbrechen(*ds);
     } catch (...) {
         // Errors are ignored; the row must not stay half edited.

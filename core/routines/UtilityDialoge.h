@@ -46,7 +46,9 @@ int UDialogMitKnopftexten(const QString& text, Dlg::Kind typ, int knoepfe, const
 bool UDialogNichtMehrZeigen(int art, const QString& text, bool& angehakt);
 
 // Writes 'N' into the question switch `name` ("MELDUNG1" to "MELDUNG5") of
-// ALSYSTEMPRV; other names and any error change nothing.
+// ALSYSTEMPRV; other names and any error change nothing. Only that column is
+// written: edits of the row that are not saved yet (the settings form's,
+// rights included) stay unsaved in the row.
 void UMeldungAbschalten(const QString& name);
 
 // The main window's picture and the panel under it, set when the main window

@@ -724,6 +724,13 @@ int ListLabel::LlPrintEnd(int)
     return m_cancelled ? UserAbort : r;
 }
 
+int ListLabel::LlPrintAbort()
+{
+    if (!m_running) return NoJob;
+    m_cancelled = true;
+    return LlPrintEnd(0);
+}
+
 PrintErrorHandler ListLabel::previewPrintFailed()
 {
     return [this](const QString& error) { m_lastError = error; };

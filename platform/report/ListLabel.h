@@ -115,6 +115,8 @@ public:
     int LlPrintDidMatchFilter() const { return 1; }
     int LlPrintSetBoxText(const QString& text, int percent);
     int LlPrintEnd(int additionalPages);
+    // Ends a running job without output (nothing printed, shown or written).
+    int LlPrintAbort();
     int LlPreviewDisplay(const QString& project, const QString& path, QWidget* parent);
     int LlPreviewDeleteFiles(const QString& project, const QString& path);
 

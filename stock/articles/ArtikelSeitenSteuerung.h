@@ -104,6 +104,10 @@ public:
     virtual void RadioGrpStammdatenSuchmodusClick() = 0;
     virtual void SpeedBtnSuchenClick() = 0;
     virtual void SpeedBtnSortierungClick() = 0;
+    // The list is filtered ("Filter ausschalten" enabled).
+    virtual bool filterAktiv() const = 0;
+    // "F&ilter aus": the whole list in the current order.
+    virtual void SpeedBtnStammdatenAllesZeigenClick() = 0;
 };
 
 class TArtikelSeitenSteuerung : public QObject, public TArtikellistenSicht {
@@ -157,7 +161,8 @@ public:
     void TabSheetArtikellisteEnter();
     void TabSheetArtikellisteExit();
     // "F&ilter aus": the whole list in the current order; failures ignored.
-    void SpeedBtnStammdatenAllesZeigenClick();
+    void SpeedBtnStammdatenAllesZeigenClick() override;
+    bool filterAktiv() const override;
     void SpeedBtnStammdatenWiedervorlageClick();
     void SpeedBtnStammdatenArtikelhaltbarkeitDruckenClick();
 

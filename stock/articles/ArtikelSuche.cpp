@@ -247,6 +247,8 @@ void TArtikelSeitenSteuerung::FilterMarkenSetzen(bool haltbarkeitsliste) {
     m_s.SpeedBtnStammdatenArtikelhaltbarkeitDrucken->setEnabled(haltbarkeitsliste);
 }
 
+bool TArtikelSeitenSteuerung::filterAktiv() const { return m_s.Suchfilteraus1 && m_s.Suchfilteraus1->isEnabled(); }
+
 void TArtikelSeitenSteuerung::FilterMarkenLoeschen() {
     m_s.PanFilter->setText(QString());
     panelFarbe(m_s.PanStammdatenAllesZeigen, m_s.fenster->palette().color(QPalette::Button));

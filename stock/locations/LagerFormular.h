@@ -23,7 +23,7 @@ struct TLagerortDruck {
     Parameterliste parameter;
 };
 
-class TLagerFormular : public QDialog, public Ui::LagerFormular, public TLagerSicht {
+class TLagerFormular : public QDialog, public Ui::LagerFormular, public TLagerSicht, public TLagerDruckSicht {
     Q_OBJECT
 public:
     explicit TLagerFormular(QWidget* parent = nullptr);
@@ -40,7 +40,7 @@ public:
     // --- published ---
     void SummenBerechnungSteuerung();
     void RadioGrpLagerortWelcheWarenbewegungenClick();
-    void DruckenSteuerung(bool designer);
+    void DruckenSteuerung(bool designer) override;
 
     // --- handlers ---
     void FormCreate();

@@ -35,3 +35,10 @@ public:
     // The issue and main-location buttons of the location's article list.
     virtual void artikelknoepfeFreigeben(bool an) = 0;
 };
+
+// The location form as other windows reach it for its report "Lag_Art.lst".
+class TLagerDruckSicht : public virtual TSicht {
+public:
+    // Prints the report, or opens it in the designer.
+    virtual void DruckenSteuerung(bool designer) = 0;
+};

@@ -1,6 +1,8 @@
 #include "EinstellungenBereich.h"
 
 #include "EinstellungenFormular.h"
+#include "ExportFormular.h"
+#include "dialogs/Dialogs.h"
 #include "events/Registrierung.h"
 
 void EinstellungenBereichAnmelden() {
@@ -10,4 +12,19 @@ void EinstellungenBereichAnmelden() {
     fenster.erzeugen = [](QWidget* hauptfenster) { new TEinstellungenFormular(hauptfenster); };
     fenster.freigeben = [] { delete EinstellungenFormular; };
     UStartfensterAnmelden(fenster);
+
+    TStartfenster export_;
+    export_.name = QStringLiteral("ExportFormular");
+    export_.platz = Startplatz::ExportFormular;
+    export_.erzeugen = [](QWidget* hauptfenster) { new TExportFormular(hauptfenster); };
+    export_.freigeben = [] { delete ExportFormular; };
+    UStartfensterAnmelden(export_);
+
+    // The menu entries "Einstellungen" and "Datenexport".
+    UMenueOeffnerAnmelden(QStringLiteral("Einstellungen1"), [] {
+        if (EinstellungenFormular) Dlg::execModal(*EinstellungenFormular);
+    });
+    UMenueOeffnerAnmelden(QStringLiteral("Datenexport1"), [] {
+        if (ExportFormular) Dlg::execModal(*ExportFormular);
+    });
 }

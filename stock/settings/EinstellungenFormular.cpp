@@ -110,8 +110,11 @@ TEinstellungenFormular::TEinstellungenFormular(QWidget* parent) : QDialog(parent
     e.infozeilenfarbenAnbieten([] {
         return TEreignisse::Farbpaar{windowsColor(FarbeInfozeileHintergrund), windowsColor(FarbeInfozeileFont)};
     });
+    DBGridGruppe->setReadOnly(true);
     // An error of the create handler is shown; the remaining steps are skipped.
     Dlg::guarded([this] { FormCreate(); });
+    // After the start: choosing item 0 there opens no table.
+    verbinden();
 }
 
 TEinstellungenFormular::~TEinstellungenFormular() {

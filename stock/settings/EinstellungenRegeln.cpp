@@ -124,3 +124,41 @@ TStartwerte UStartwerteLesen() {
     return UStartwerteLesen([](const QString& s) { return USystemWert(s); },
                             [](const QString& s) { return USystemPrvWert(s); });
 }
+
+namespace {
+
+struct TNachschlageart {
+    const char* tabelle;
+    const char* ordnung;
+    bool mitSchluessel;
+};
+constexpr TNachschlageart kNachschlagearten[] = {
+    {"ARTIKELGRUPPEN", "GRUPPE", false},
+    {"ARTIKELMENGENEINHEITEN", "MENGENEINHEIT", false},
+    {"LAGERORTTYP", "LAGERORTTYP", false},
+    {"WE_BEMERKUNGEN", "BEMERKUNG", true},
+    {"WA_BEMERKUNGEN", "BEMERKUNG", true},
+    {"WU_BEMERKUNGEN", "BEMERKUNG", true},
+};
+
+} // namespace
+
+std::optional<TNachschlagetabelle> UNachschlagetabelleVon(int item) {
+    if (item < 0 || item > 17) return std::nullopt;
+    if (item < 3) return TNachschlagetabelle{QLatin1String(kNachschlagearten[item].tabelle), QString()};
+    const int art = 3 + (item - 3) / 5;
+    return TNachschlagetabelle{QLatin1String(kNachschlagearten[art].tabelle), QStringLiteral("B%1").arg((item - 3) % 5 + 1)};
+}
+
+QString UNachschlageSql(const QString& tabelle, const QString& schluessel) {
+    for (const TNachschlageart& a : kNachschlagearten) {
+        if (tabelle != QLatin1String(a.tabelle)) continue;
+        const QString sql = QStringLiteral("SELECT * FROM ") + QLatin1String(a.tabelle);
+        if (!a.mitSchluessel)
+            return schluessel.isEmpty() ? sql + QStringLiteral(" ORDER BY ") + QLatin1String(a.ordnung) : QString();
+        static const QStringList schluesselListe{"B1", "B2", "B3", "B4", "B5"};
+        return schluesselListe.contains(schluessel) ? sql + QStringLiteral(" WHERE WELCHES_FELD = :P1 ORDER BY BEMERKUNG")
+                                                    : QString();
+    }
+    return {};
+}

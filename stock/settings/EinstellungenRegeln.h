@@ -82,3 +82,20 @@ std::optional<int> USichtbareAnzahl(const QVariant& wert);
 // name in column names ("WE", "WA", "WU").
 inline int UIndex(TBuchungsart art) { return static_cast<int>(art); }
 QString UKuerzel(TBuchungsart art);
+
+// --- look-up tables of the settings form ------------------------------------------
+
+// A look-up table as the editor opens it: the table and, for the remark
+// histories, the remark field ("B1" to "B5").
+struct TNachschlagetabelle {
+    QString tabelle;
+    QString schluessel;
+};
+
+// The table of item 0 to 17 of RadioGrpWelcheTabelle; nothing for any other item.
+std::optional<TNachschlagetabelle> UNachschlagetabelleVon(int item);
+
+// The statement that lists a look-up table: ordered by its text column, for
+// a remark table restricted to the key as the parameter :P1. Empty for a
+// table, or a table and key, that is not one of the 18 items.
+QString UNachschlageSql(const QString& tabelle, const QString& schluessel);

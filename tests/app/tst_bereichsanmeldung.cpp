@@ -104,11 +104,11 @@ void TestBereichsanmeldung::menueOeffner() {
     QCOMPARE(dialoge.shown().size(), 1);
     QCOMPARE(dialoge.shown().first().kind, Dlg::Kind::Error);
 
-    // The locations area registers its own; entries without an opener stay as they were.
+    // The locations and settings areas register their own; entries without an opener stay as they were.
     QVERIFY(w->Lagerorte1->isEnabled());
     QVERIFY(w->SpeedBtnLager->isEnabled());
     QVERIFY(!w->Kunden1->isEnabled());
-    QVERIFY(!w->Einstellungen1->isEnabled());
+    QVERIFY(w->Einstellungen1->isEnabled());
 }
 
 // The check asks through the password dialog of the start; a dialog not

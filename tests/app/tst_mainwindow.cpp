@@ -533,7 +533,7 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
         knopf->click();
     }
     QVERIFY(w->Inventur1->isEnabled());
-    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1, w->Einstellungen1, w->Datenexport1}) {
+    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1}) {
         QVERIFY2(!eintrag->isEnabled(), qPrintable(eintrag->objectName()));
         eintrag->trigger();
     }
@@ -554,7 +554,7 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     QCOMPARE(titel, QStringLiteral("Info über MORVEL Lager 2"));
     QVERIFY(w->SpeedBtnLager->isEnabled());
     for (QAction* eintrag : {w->Lagerorte1, w->Info1, w->ErsteSchritte1, w->Kalender1, w->Handbuch1, w->Beenden1, w->Suchen1,
-                             w->Artikelsortierung1, w->Report1})
+                             w->Artikelsortierung1, w->Report1, w->Einstellungen1, w->Datenexport1})
         QVERIFY2(eintrag->isEnabled(), qPrintable(eintrag->objectName()));
     // The article search: the list page with its search bar.
     w->Suchen1->trigger();
