@@ -170,14 +170,7 @@ TZeilenErgebnis Warenausgang_ZeileTransaktion(Db::Connection& con, const TWarena
         UBuchungPruefen(Warenausgang_ZeileWarenbewegungBuchen(con, d, w), WaTextBewegungen);
         if (d.serienChargenAktiv) UBuchungPruefen(Warenausgang_ZeileSerienChargenBuchen(con, d, w), WaTextSerienChargen);
     });
-    TZeilenErgebnis ergebnis;
-    static_cast<TBuchungsergebnis&>(ergebnis) = e;
-    if (e.ausgang == TBuchungsausgang::Fehler) ergebnis.meldung = w.meldung;
-    if (e.gebucht()) {
-        ergebnis.datum = w.datum;
-        ergebnis.uhrzeit = w.uhrzeit;
-    }
-    return ergebnis;
+    return UZeilenErgebnis(e, w);
 }
 
 bool Warenausgang_ZeileFragen(Db::Connection& con, TWarenausgangZeile& d, const TZeilenartikel& artikel) {

@@ -111,6 +111,20 @@ struct TZeilenErgebnis : TBuchungsergebnis {
     QString uhrzeit; // "HH:mm:ss"
 };
 
+// The row's outcome from the engine's: the row's own message on a fault,
+// date and time of the movement when it was booked.
+template <class Werte>
+TZeilenErgebnis UZeilenErgebnis(const TBuchungsergebnis& e, const Werte& w) {
+    TZeilenErgebnis ergebnis;
+    static_cast<TBuchungsergebnis&>(ergebnis) = e;
+    if (e.ausgang == TBuchungsausgang::Fehler) ergebnis.meldung = w.meldung;
+    if (e.gebucht()) {
+        ergebnis.datum = w.datum;
+        ergebnis.uhrzeit = w.uhrzeit;
+    }
+    return ergebnis;
+}
+
 // Shows what a row booking that did not commit has to tell: the lock
 // message, or its step's text.
 void UZeilenergebnisZeigen(const TZeilenErgebnis& e);

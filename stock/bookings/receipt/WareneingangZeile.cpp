@@ -201,14 +201,7 @@ TZeilenErgebnis Wareneingang_ZeileTransaktion(Db::Connection& con, const TWarene
         UBuchungPruefen(Wareneingang_ZeileBewegungSchreiben(con, d, w), WeTextBewegungen);
         if (d.serienChargenAktiv) UBuchungPruefen(Wareneingang_ZeileSerienChargeSchreiben(con, d, w), WeTextSerienChargen);
     });
-    TZeilenErgebnis ergebnis;
-    static_cast<TBuchungsergebnis&>(ergebnis) = e;
-    if (e.ausgang == TBuchungsausgang::Fehler) ergebnis.meldung = w.meldung;
-    if (e.gebucht()) {
-        ergebnis.datum = w.datum;
-        ergebnis.uhrzeit = w.uhrzeit;
-    }
-    return ergebnis;
+    return UZeilenErgebnis(e, w);
 }
 
 bool Wareneingang_ZeileBuchen(const TListenzeile& zeile, const TZeilenvorgaben& vorgaben, const QString& Kundennummer) {

@@ -254,14 +254,7 @@ TZeilenErgebnis Warenumbuchung_ZeileTransaktion(Db::Connection& con, const TWare
     const TUmbuchungsauftrag a = auftragAusZeile(d);
     TWarenumbuchungZeilenwerte w;
     const TBuchungsergebnis e = UBuchungAusfuehren(con, [&] { umbuchen(con, a, w); });
-    TZeilenErgebnis ergebnis;
-    static_cast<TBuchungsergebnis&>(ergebnis) = e;
-    if (e.ausgang == TBuchungsausgang::Fehler) ergebnis.meldung = w.meldung;
-    if (e.gebucht()) {
-        ergebnis.datum = w.datum;
-        ergebnis.uhrzeit = w.uhrzeit;
-    }
-    return ergebnis;
+    return UZeilenErgebnis(e, w);
 }
 
 bool Warenumbuchung_ZeileBuchen(const TListenzeile& zeile, const TZeilenvorgaben& vorgaben, bool& Abgelehnt) {
