@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -53,7 +54,9 @@ void zeile(double ms, double raw, const char* name) {
     std::printf("%s ms=%.1f raw_ms=%.1f ratio=%.2f\n", name, ms, raw, raw > 0 ? ms / raw : 0.0);
 }
 
-const QString VorschlagSql = *UBestellvorschlagSql(BestellSelektion::Bestellvorschlaege, BestellSortierung::Artikelnummer);
+QString vorschlagSql() {
+    return *UBestellvorschlagSql(BestellSelektion::Bestellvorschlaege, BestellSortierung::Artikelnummer);
+}
 
 // The plain copy: the proposals read, the suppliers read once, one insert
 // per line, each committed on its own as the copy does.
@@ -70,7 +73,7 @@ void rawBestellen(QSqlDatabase& lager, QSqlDatabase& prv) {
     }
     QSqlQuery s(lager);
     s.setForwardOnly(true);
-    exec(s, VorschlagSql);
+    exec(s, vorschlagSql());
     QSqlQuery i(prv);
     i.prepare(QStringLiteral("INSERT INTO Bestell (Artikelnummer, Artikelbezeichnung1, Artikelbezeichnung2, "
                              "Artikelbezeichnung3, Menge, Mengeneinheit, Preis, Preis_Euro, Rabatt, Lieferantennummer, "
@@ -149,10 +152,12 @@ void bestellungenLeeren(QSqlDatabase& prv) {
     exec(q, QStringLiteral("DELETE FROM Bestell"));
 }
 
-void bestellmengenZuruecksetzen(QSqlDatabase& lager) {
+void bestellungZuruecksetzen(QSqlDatabase& lager, QSqlDatabase& prv) {
     QSqlQuery q(lager);
     exec(q, QStringLiteral("UPDATE Stammdaten SET BESTELLMENGE = NULL, BESTELLDATUM = NULL WHERE ARTIKELNUMMER < ?"),
          {artikel(kVorschlaege)});
+    QSqlQuery p(prv);
+    exec(p, QStringLiteral("UPDATE Bestell SET BESTELLT = NULL"));
 }
 
 } // namespace
@@ -175,8 +180,8 @@ int main(int argc, char* argv[]) {
     QSqlDatabase prv = prvCon.database_();
     {
         QSqlQuery q(lager);
-        exec(q, QStringLiteral("UPDATE Stammdaten SET BESTELLBESTAND = CASE WHEN ARTIKELNUMMER < ? THEN LAGERBESTAND + 5 "
-                               "ELSE 0 END"),
+        exec(q, QStringLiteral("UPDATE Stammdaten SET BESTELLBESTAND = 0"));
+        exec(q, QStringLiteral("UPDATE Stammdaten SET BESTELLBESTAND = LAGERBESTAND + 5 WHERE ARTIKELNUMMER < ?"),
              {artikel(kVorschlaege)});
         for (int i = 0; i < kLieferanten; ++i)
             exec(q, QStringLiteral("INSERT INTO Lieferanten (LIEFERANTENNUMMER, NAME1, ORT) VALUES (?, ?, 'Ort')"),
@@ -185,10 +190,10 @@ int main(int argc, char* argv[]) {
     Dlg::ScriptedDialogs dialoge; // no box is expected; one would be recorded, not shown
 
     const double raw1 = ms([&] { rawBestellen(lager, prv); });
-    if (bestellzeilen(prv) != kVorschlaege) fail(QStringLiteral("raw copy incomplete"));
+    if (bestellzeilen(prv) != kVorschlaege) fail(QStringLiteral("raw copy incomplete: %1").arg(bestellzeilen(prv)));
     bestellungenLeeren(prv);
     Db::Query* vorschlaege = DataModuleMain->ZQueryBestellvorschlaege;
-    vorschlaege->setSql(VorschlagSql);
+    vorschlaege->setSql(vorschlagSql());
     vorschlaege->open();
     const double eng1 = ms([&] {
         const int kopiert = UAlleBestellen(*vorschlaege, con, prvCon, QDate::currentDate());
@@ -198,12 +203,19 @@ int main(int argc, char* argv[]) {
     });
     zeile(eng1, raw1, "alle_bestellen_5000");
 
-    const double raw2 = ms([&] { rawBuchen(lager, prv); });
-    bestellmengenZuruecksetzen(lager);
-    const double eng2 = ms([&] {
-        const TBestellbuchung e = UBestellungenBuchen(con, prvCon, UBestellzeilenLesen(prvCon), QDate::currentDate());
-        if (e.gebucht != kVorschlaege || !e.unmarkiert.isEmpty()) fail(QStringLiteral("booked %1").arg(e.gebucht));
-    });
+    // The best of three runs each: the booking is short, so other load shows.
+    double raw2 = 1e300, eng2 = 1e300;
+    for (int lauf = 0; lauf < 3; ++lauf) {
+        raw2 = std::min(raw2, ms([&] { rawBuchen(lager, prv); }));
+        bestellungZuruecksetzen(lager, prv);
+        eng2 = std::min(eng2, ms([&] {
+                            const TBestellbuchung e =
+                                UBestellungenBuchen(con, prvCon, UBestellzeilenLesen(prvCon), QDate::currentDate());
+                            if (e.gebucht != kVorschlaege || !e.unmarkiert.isEmpty())
+                                fail(QStringLiteral("booked %1").arg(e.gebucht));
+                        }));
+        bestellungZuruecksetzen(lager, prv);
+    }
     zeile(eng2, raw2, "bestellung_buchen_5000");
     if (!dialoge.shown().isEmpty()) fail(dialoge.shown().first().text);
     vorschlaege->close();

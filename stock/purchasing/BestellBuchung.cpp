@@ -3,8 +3,10 @@
 #include "db/Query.h"
 #include "db/Transaktion.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -71,12 +73,27 @@ bool zeileBuchen(TBuchungsanweisungen& a, const TBestellbuchungszeile& z, const 
     return true;
 }
 
-// BESTELLT of the booked lines; all lines of one article share its outcome.
+// BESTELLT of the booked lines, in blocks of articles; all lines of one
+// article share its outcome.
 void markieren(Db::Connection& prv, const QStringList& artikel, TBestellbuchung& e) {
+    constexpr int Block = 100;
+    const auto anweisung = [&prv](qsizetype anzahl) {
+        QStringList platzhalter(anzahl, QStringLiteral("?"));
+        return std::make_unique<TAnweisung>(
+            prv, QStringLiteral("UPDATE Bestell SET Bestellt = 'T' WHERE Artikelnummer IN (%1)")
+                     .arg(platzhalter.join(QStringLiteral(", "))));
+    };
     try {
         Db::inTransaktion(prv, [&] {
-            TAnweisung mark(prv, QStringLiteral("UPDATE Bestell SET Bestellt = 'T' WHERE Artikelnummer = ?"));
-            for (const QString& a : artikel) mark.ausfuehren({a});
+            std::unique_ptr<TAnweisung> voll;
+            for (qsizetype von = 0; von < artikel.size(); von += Block) {
+                const QStringList teil = artikel.mid(von, Block);
+                if (teil.size() < Block) anweisung(teil.size())->ausfuehren(QVariantList(teil.begin(), teil.end()));
+                else {
+                    if (!voll) voll = anweisung(Block);
+                    voll->ausfuehren(QVariantList(teil.begin(), teil.end()));
+                }
+            }
         });
     } catch (const Db::DatabaseError& fehler) {
         e.unmarkiert = artikel;
@@ -107,17 +124,22 @@ TBestellbuchung UBestellungenBuchen(Db::Connection& lager, Db::Connection& prv,
                                     const QVector<TBestellbuchungszeile>& zeilen, const QDate& heute) {
     TBestellbuchung e;
     QStringList gebucht;
+    QSet<QString> schonGebucht;
     QString aktuell;
     try {
         Db::inTransaktion(lager, [&] {
             // A re-run after a conflict starts from the first line again.
             e.nichtGefunden.clear();
             gebucht.clear();
+            schonGebucht.clear();
             TBuchungsanweisungen a(lager);
             for (const TBestellbuchungszeile& z : zeilen) {
                 aktuell = z.artikelnummer;
                 if (!zeileBuchen(a, z, heute)) e.nichtGefunden << z.artikelnummer;
-                else if (!gebucht.contains(z.artikelnummer)) gebucht << z.artikelnummer;
+                else if (!schonGebucht.contains(z.artikelnummer)) {
+                    schonGebucht.insert(z.artikelnummer);
+                    gebucht << z.artikelnummer;
+                }
             }
         });
     } catch (const Db::DatabaseError& fehler) {

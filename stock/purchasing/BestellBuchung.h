@@ -35,11 +35,11 @@ struct TBestellbuchung {
         Gesperrt, // a lock wait ran out: rolled back
     };
     Ausgang ausgang = Ausgang::Gebucht;
-    int gebucht = 0;              // lines booked (0 after a rollback)
-    QStringList nichtGefunden;    // article numbers of lines left out, in line order
-    QString fehlerArtikel;        // the line that failed
-    QString fehlertext;           // its database text, or the lock message
-    QStringList unmarkiert;       // booked lines whose mark could not be written
+    int gebucht = 0;               // lines booked (0 after a rollback)
+    QStringList nichtGefunden;     // article numbers of lines left out, in line order
+    QString fehlerArtikel;         // the line that failed
+    QString fehlertext;            // its database text, or the lock message
+    QStringList unmarkiert;        // booked lines whose mark could not be written
     QString markierungsfehlertext; // the private database's text for that
 };
 

@@ -13,8 +13,9 @@
 
 namespace {
 
-const QString VorschlagBedingung =
-    QStringLiteral("WHERE (Bestellbestand > 0) and (Lagerbestand + Coalesce(Bestellmenge,0) <= Bestellbestand) ");
+// A literal, so that it is there for callers' static initialisers too.
+const char* const VorschlagBedingung =
+    "WHERE (Bestellbestand > 0) and (Lagerbestand + Coalesce(Bestellmenge,0) <= Bestellbestand) ";
 
 const char* const Sortierungen[] = {
     "ORDER BY Artikelnummer",
@@ -44,7 +45,7 @@ std::optional<QString> UBestellvorschlagSql(int selektion, int sortierung) {
     const QString order = QLatin1String(Sortierungen[sortierung]);
     switch (selektion) {
     case BestellSelektion::AlleArtikel: return QStringLiteral("SELECT * FROM Stammdaten ") + order;
-    case BestellSelektion::Bestellvorschlaege: return QStringLiteral("SELECT * FROM Stammdaten ") + VorschlagBedingung + order;
+    case BestellSelektion::Bestellvorschlaege: return QStringLiteral("SELECT * FROM Stammdaten ") + QLatin1String(VorschlagBedingung) + order;
     default: return std::nullopt;
     }
 }
@@ -65,7 +66,7 @@ QString UBestellmenge(const TVorschlagswerte& w) {
     const double bestand = w.lagerbestand.value_or(0);
     const double meldebestand = w.bestellbestand.value_or(0);
     double menge = w.maximalbestand && meldebestand < *w.maximalbestand ? *w.maximalbestand - bestand
-                                                                          : meldebestand - bestand;
+                                                                        : meldebestand - bestand;
     if (w.bestellmenge) menge -= *w.bestellmenge;
     if (w.mindestbestellmenge && menge < *w.mindestbestellmenge) menge = *w.mindestbestellmenge;
     return German::fixed(menge, 2);

@@ -38,9 +38,14 @@ const std::pair<const char*, const char*> Lieferantenvariablen[] = {
 };
 
 const std::pair<const char*, const char*> Firmenvariablen[] = {
-    {"FirmaName1", "FIRMA_NAME1"}, {"FirmaName2", "FIRMA_NAME2"},     {"FirmaName3", "FIRMA_NAME3"},
-    {"FirmaName4", "FIRMA_NAME4"}, {"FirmaStrasse", "FIRMA_STRASSE"}, {"FirmaPlz", "FIRMA_PLZ"},
-    {"FirmaOrt", "FIRMA_ORT"},     {"FirmaLand", "FIRMA_LAND"},
+    {"FirmaName1", "FIRMA_NAME1"},
+    {"FirmaName2", "FIRMA_NAME2"},
+    {"FirmaName3", "FIRMA_NAME3"},
+    {"FirmaName4", "FIRMA_NAME4"},
+    {"FirmaStrasse", "FIRMA_STRASSE"},
+    {"FirmaPlz", "FIRMA_PLZ"},
+    {"FirmaOrt", "FIRMA_ORT"},
+    {"FirmaLand", "FIRMA_LAND"},
 };
 
 const std::pair<const char*, const char*> Zusatzfelder[] = {

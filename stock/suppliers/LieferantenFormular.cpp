@@ -286,9 +286,7 @@ void TLieferantenFormular::SpeedBtnLieferantenSortierungClick() {
 }
 
 void TLieferantenFormular::sortierMarkeSetzen(const QString& spalte) {
-    const std::pair<QLabel*, QAction*> marken[] = {{LblLieferantennummer, Lieferantennummer1}, {LblName1, Name1},
-                                                   {LblName2, Name2},                       {LblName3, Name3},
-                                                   {LblOrt, Ort},                           {LblFreifeld1, Freifeld1}};
+    const std::pair<QLabel*, QAction*> marken[] = {{LblLieferantennummer, Lieferantennummer1}, {LblName1, Name1}, {LblName2, Name2}, {LblName3, Name3}, {LblOrt, Ort}, {LblFreifeld1, Freifeld1}};
     const QStringList spalten = ULieferantenSortierspalten();
     for (int i = 0; i < spalten.size(); ++i) {
         const bool an = spalten[i] == spalte;

@@ -54,7 +54,7 @@ class TestBestellimport : public QObject {
     }
     void importieren(bool alteLoeschen = false) {
         DataModuleMain->ZQueryPrvBestell->refresh();
-        dialoge().answer(Dlg::Yes); // 173
+        dialoge().answer(Dlg::Yes);                                                   // 173
         if (bestellzeilen() > 0) dialoge().answer(alteLoeschen ? Dlg::Yes : Dlg::No); // 603
         m_f->SpeedBtnBestellungenImportClick();
     }
@@ -79,7 +79,7 @@ private slots:
     void zeilenUebernehmen() {
         zeile("A1", 1);
         datei(Windows1252::encode(QStringLiteral("1,A,A1,12,Bär,B\r\n\r\n2,A,A1,12.5,x,B\r\n3,A,A3,2,x,B\r\n"
-                                                      "4,A,A3,1,\"a,b\",B\r\n")),
+                                                 "4,A,A3,1,\"a,b\",B\r\n")),
               QStringLiteral("bestell.TXT"));
         importieren();
         QCOMPARE(dialoge().texts(), (QStringList{meldung(173), meldung(603), meldung(159) + "A3\n" + meldung(175),
@@ -114,9 +114,11 @@ private slots:
         QTest::newRow("sieben Felder") << gut + gut + "1,A,A1,12,x,B,C\r\n" + gut << QStringList()
                                        << "Zeile 3: 7 Felder statt 6";
         QTest::newRow("fünf Felder (leeres Feld fällt weg)") << QByteArray("1,A,A1,,12,B\r\n") << QStringList()
-                                                           << "Zeile 1: 5 Felder statt 6";
-        QTest::newRow("kleines b") << gut + "1,A,A1,12,x,b\r\n" << QStringList() << "Zeile 2: sechstes Feld \"b\" statt \"B\"";
-        QTest::newRow("unbekannter Artikel") << gut + "\r\n1,A,X9,3,x,B\r\n" << QStringList{"X9\n" + meldung(170)}
+                                                             << "Zeile 1: 5 Felder statt 6";
+        QTest::newRow("kleines b") << gut + "1,A,A1,12,x,b\r\n"
+                                   << QStringList() << "Zeile 2: sechstes Feld \"b\" statt \"B\"";
+        QTest::newRow("unbekannter Artikel") << gut + "\r\n1,A,X9,3,x,B\r\n"
+                                             << QStringList{"X9\n" + meldung(170)}
                                              << "Zeile 3: Artikelnummer \"X9\" ist nicht in den Stammdaten";
     }
     void abbruch() {

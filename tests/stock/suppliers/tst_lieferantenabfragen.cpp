@@ -22,10 +22,10 @@ private slots:
         QCOMPARE(*ULieferantenFilterSql(2, "NAME1", felder, "LIEFERANTENNUMMER"),
                  QStringLiteral("SELECT * from Lieferanten WHERE UPPER (NAME1) LIKE UPPER(:P1) ORDER BY UPPER "
                                 "(LIEFERANTENNUMMER)"));
-        QVERIFY(!ULieferantenFilterSql(1, "FREIFELD4", felder, "NAME1"));    // not a listed field
-        QVERIFY(!ULieferantenFilterSql(1, "ort", felder, "NAME1"));          // compared exactly
-        QVERIFY(!ULieferantenFilterSql(1, "ORT", felder, "1=1) OR (1"));     // not a sort column
-        QVERIFY(!ULieferantenFilterSql(0, "ORT", felder, "NAME1"));          // "Suchen" has no statement
+        QVERIFY(!ULieferantenFilterSql(1, "FREIFELD4", felder, "NAME1")); // not a listed field
+        QVERIFY(!ULieferantenFilterSql(1, "ort", felder, "NAME1"));       // compared exactly
+        QVERIFY(!ULieferantenFilterSql(1, "ORT", felder, "1=1) OR (1"));  // not a sort column
+        QVERIFY(!ULieferantenFilterSql(0, "ORT", felder, "NAME1"));       // "Suchen" has no statement
     }
 
     void filterwert_data() {
