@@ -57,7 +57,10 @@ TBestellwesenFormular::TBestellwesenFormular(QWidget* parent) : QDialog(parent) 
     TEreignisse::instanz().sichtAnmelden(this);
 }
 
-TBestellwesenFormular::~TBestellwesenFormular() { TEreignisse::instanz().sichtAbmelden(this); }
+TBestellwesenFormular::~TBestellwesenFormular() {
+    TEreignisse::instanz().sichtAbmelden(this);
+    if (::BestellwesenFormular == this) ::BestellwesenFormular = nullptr;
+}
 
 // --- creation, activation, closing ---------------------------------------------------------
 

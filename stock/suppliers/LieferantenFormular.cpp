@@ -76,7 +76,10 @@ TLieferantenFormular::TLieferantenFormular(QWidget* parent) : QDialog(parent) {
     TEreignisse::instanz().sichtAnmelden(this);
 }
 
-TLieferantenFormular::~TLieferantenFormular() { TEreignisse::instanz().sichtAbmelden(this); }
+TLieferantenFormular::~TLieferantenFormular() {
+    TEreignisse::instanz().sichtAbmelden(this);
+    if (::LieferantenFormular == this) ::LieferantenFormular = nullptr;
+}
 
 // --- creation, showing, closing ---------------------------------------------------------------
 
