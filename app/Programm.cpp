@@ -16,11 +16,11 @@
 #include "lists/ScannerImportFormular.h"
 #include "movements/WarenbewegungenBereich.h"
 #include "locations/LagerBereich.h"
-#include "purchasing/BestellRegeln.h"
+#include "purchasing/BestellwesenBereich.h"
 #include "stocktaking/InventurBereich.h"
 #include "bom/StuecklistenBereich.h"
 #include "serials/SerienChargenBereich.h"
-#include "suppliers/LieferantenRegeln.h"
+#include "suppliers/LieferantenBereich.h"
 #include "dialogs/ErrorDisplay.h"
 #include "text/GermanFormat.h"
 #include "widgets/Programmstil.h"
@@ -99,8 +99,6 @@ void geplanteTabellenansichtenAnmelden() {
         {"Auftrag", "DataModuleKunden", "ZQueryLagerAuftraege", "KundenFormular.DBGridAuftraege", 1114},
         {"OPosten", "DataModuleKunden", "ZQueryOPosten", "OffenePostenFormular.DBGridOffenePosten", 1203},
         {"APos", "DataModuleKunden", "ZQueryAuftragsbearbeitung", "AuftragsFormular.DBGridAuftragAuftragspositionen", 1117},
-        {"Bestellvor", "DataModuleMain", "ZQueryBestellvorschlaege", "BestellwesenFormular.DBGridBestellvorschlaege", 165},
-        {"Bestell", "DataModuleMain", "ZQueryPrvBestell", "BestellwesenFormular.DBGridBestellungen", 164},
     };
     for (const TTabellenansicht& a : geplant) UTabellenansichtAnmelden(a);
 }
@@ -130,8 +128,8 @@ void UBereicheAnmelden() {
     WarenumbuchungAutobuchungAnmelden();
     GrafikFormularAnmelden();
     LagerBereichAnmelden();
-    LieferantenRegelnAnmelden();
-    BestellRegelnAnmelden();
+    LieferantenBereichAnmelden();
+    BestellwesenBereichAnmelden();
     ListenRegelnAnmelden();
     InventurBereichAnmelden();
     WarenbewegungenEditAnmelden();

@@ -62,9 +62,9 @@ void TestBereichsanmeldung::tabellenansichtenDerBereiche() {
     QVERIFY2(f.start(), qPrintable(f.dm->errorString()));
     QStringList schluessel;
     for (const TTabellenansicht& a : UTabellenansichten()) schluessel << QString::fromLatin1(a.tabKz);
-    QCOMPARE(schluessel, (QStringList{"Main", "ZugLiefer", "WE", "WA", "WU", "WarbewWE", "WarbewWA", "WarbewWU",
-                                      "AktSerChar", "AltSerChar", "Kunden", "KundenWA", "Auftrag", "OPosten", "APos",
-                                      "Bestellvor", "Bestell"}));
+    QCOMPARE(schluessel, (QStringList{"Main", "ZugLiefer", "WE", "WA", "WU", "Bestellvor", "Bestell", "WarbewWE",
+                                      "WarbewWA", "WarbewWU", "AktSerChar", "AltSerChar", "Kunden", "KundenWA",
+                                      "Auftrag", "OPosten", "APos"}));
     QCOMPARE(UTabellenansicht(QStringLiteral("Main"))->frage, 850);
     QCOMPARE(UFeldpositionenGrid(QStringLiteral("Main")), f.w->DBGridStammdaten);
     QCOMPARE(UFeldpositionenGrid(QStringLiteral("ZugLiefer")), f.w->DBGridLieferanten);

@@ -51,7 +51,9 @@ private slots:
         QVERIFY(!w->CmbBoxWarenumbuchungBemerkungen5->isEditable());
         QVERIFY(w->CmbBoxWarenumbuchungBemerkungen6->isEditable());
         QVERIFY(!w->PageCtrlStammdaten->isTabVisible(w->PageCtrlStammdaten->indexOf(w->TabSheetBild)));
-        QVERIFY(!w->SpeedBtnBestellwesen->isVisibleTo(w.get()));
+        // Purchasing is on ('J'): its window exists and the button shows.
+        QVERIFY(w->SpeedBtnBestellwesen->isVisibleTo(w.get()));
+        QVERIFY(w->findChild<QDialog*>(QStringLiteral("BestellwesenFormular")));
 
         // At its minimum size every shown free field and remark keeps a usable size.
         w->resize(w->minimumSize());

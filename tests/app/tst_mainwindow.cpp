@@ -527,13 +527,12 @@ void TestMainwindow::oeffnerOhneFensterGesperrt() {
     QVERIFY2(f.start(), qPrintable(f.dm->errorString()));
     THauptFormular* w = f.w.get();
     Dlg::TestDialogs dialoge;
-    for (QToolButton* knopf : {w->SpeedBtnKunden, w->SpeedBtnLieferanten,
-                               w->SpeedBtnBestellwesen}) {
+    for (QToolButton* knopf : {w->SpeedBtnKunden}) {
         QVERIFY2(!knopf->isEnabled(), qPrintable(knopf->objectName()));
         knopf->click();
     }
     QVERIFY(w->Inventur1->isEnabled());
-    for (QAction* eintrag : {w->Kunden1, w->Lieferanten1}) {
+    for (QAction* eintrag : {w->Kunden1}) {
         QVERIFY2(!eintrag->isEnabled(), qPrintable(eintrag->objectName()));
         eintrag->trigger();
     }

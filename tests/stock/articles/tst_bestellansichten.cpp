@@ -173,6 +173,9 @@ void TestBestellansichten::fehlerZeigtAlles() {
 
 // The purchasing button opens only what the purchasing area registered.
 void TestBestellansichten::bestellwesenKnopf() {
+    // Without the purchasing area's opener the button stays disabled.
+    UMenueOeffnerAnmelden(QStringLiteral("SpeedBtnBestellwesen"), {});
+    m_w = std::make_unique<THauptFormular>();
     QVERIFY(!m_w->SpeedBtnBestellwesen->isEnabled());
     m_w->SpeedBtnBestellwesenClick();
     int geoeffnet = 0;
