@@ -140,4 +140,8 @@ function(tervani_backend_tests test)
     set_tests_properties(${test}_${_suffix} PROPERTIES ENVIRONMENT "${_env};TERVANI_BACKEND=${_zeile}"
                          TIMEOUT ${_timeout} LABELS server)
   endforeach()
+  # Every MariaDB run uses the program's one database name on the test server,
+  # so they take turns; ctest orders them, rather than a test waiting for the
+  # database inside its own time limit.
+  set_tests_properties(${test}_mariadb PROPERTIES RESOURCE_LOCK tervani_mariadb_zuravuza)
 endfunction()
