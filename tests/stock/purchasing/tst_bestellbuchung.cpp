@@ -265,6 +265,27 @@ private slots:
         QCOMPARE(prvWert("SELECT COUNT(*) FROM Bestell WHERE BESTELLT IS NOT NULL").toInt(), 0);
     }
 
+    // The marks cannot be written: the stock stays booked, the box after the
+    // commit names the booked articles with the database's text.
+    void markierungFehlgeschlagen() {
+        prv().executeCommand("ALTER TABLE Bestell ADD CONSTRAINT CHK_MARKE_TEST CHECK (BESTELLT IS NULL OR BESTELLT <> 'T')");
+        struct Aufraeumen {
+            ~Aufraeumen() { prv().executeCommand("ALTER TABLE Bestell DROP CONSTRAINT CHK_MARKE_TEST"); }
+        } aufraeumen;
+        zeile("A1", 5);
+        zeile("A2", 1);
+        neuLesen();
+        buchen();
+        const QStringList texte = dialoge().texts();
+        QVERIFY2(texte.size() == 4, qPrintable(texte.join("\n")));
+        QVERIFY2(texte[1].startsWith(QStringLiteral("Gebucht, aber nicht als bestellt markiert: A1, A2\n")), qPrintable(texte[1]));
+        QVERIFY(texte[1].size() > QStringLiteral("Gebucht, aber nicht als bestellt markiert: A1, A2\n").size());
+        QCOMPARE(texte[2], "2" + meldung(158));
+        QVERIFY(m_start.boxenInTransaktion.isEmpty());
+        QCOMPARE(artikelWert("BESTELLMENGE", "A1").toDouble(), 8.0);
+        QCOMPARE(prvWert("SELECT COUNT(*) FROM Bestell WHERE BESTELLT IS NOT NULL").toInt(), 0);
+    }
+
     // While the 160 box is open another workstation books the same article
     // without waiting, and its order is kept.
     void zweiterArbeitsplatzWaehrendMeldung() {

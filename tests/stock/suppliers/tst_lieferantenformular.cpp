@@ -189,6 +189,22 @@ private slots:
         QVERIFY(m_f->ZugLieferGeaendert);
     }
 
+    // A pool insert the database refuses shows the database's text, not 151.
+    void poolEinfuegenFehlgeschlagen() {
+        con().executeCommand("ALTER TABLE ZugLiefer ADD CONSTRAINT CHK_POOL_TEST CHECK (LIEFERANTENNUMMER < 0)");
+        m_start.nachTest("ALTER TABLE ZugLiefer DROP CONSTRAINT CHK_POOL_TEST");
+        QVERIFY(DataModuleMain->ZQueryMain->locate("ARTIKELNUMMER", QStringLiteral("A2")));
+        dialoge().answer(Dlg::Yes);
+        m_f->SpeedBtnLieferantenArtikelZuordnenClick();
+        const QStringList texte = dialoge().texts();
+        QCOMPARE(texte.size(), 2);
+        QVERIFY(!texte[1].isEmpty());
+        QVERIFY(texte[1] != QStringLiteral("Dieser Lieferant ist im Pool des aktuellen Artikel schon vorhanden"));
+        QCOMPARE(dialoge().shown().last().kind, Dlg::Kind::Error);
+        QCOMPARE(wert("SELECT COUNT(*) FROM ZugLiefer").toInt(), 0);
+        QVERIFY(!m_f->ZugLieferGeaendert);
+    }
+
     // --- deleting ---
 
     void loeschen_data() {
