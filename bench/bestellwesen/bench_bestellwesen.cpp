@@ -8,6 +8,11 @@
 //   bestellung_buchen_5000 ms=<x> raw_ms=<y> ratio=<x/y>
 //     booking the 5,000 lines: the article updates in one transaction, then
 //     the marks of the order list.
+//   vorschlaege_oeffnen_100000 / vorschlaege_ende_100000 ms=<x> raw_ms=<y> ratio=<x/y>
+//     every article a proposal: the proposal list opened and its first 50
+//     rows read as the grid shows them (against the statement's first 50
+//     rows), then scrolled to its last row (against the statement read to
+//     its end).
 //
 //   bench_bestellwesen
 
@@ -160,6 +165,54 @@ void bestellungZuruecksetzen(QSqlDatabase& lager, QSqlDatabase& prv) {
     exec(p, QStringLiteral("UPDATE Bestell SET BESTELLT = NULL"));
 }
 
+// The plain read of a list: every value of the first `zeilen` rows (all when
+// negative), as the dataset buffers them.
+int rohLesen(QSqlDatabase& db, const QString& sql, int zeilen) {
+    QSqlQuery s(db);
+    s.setForwardOnly(true);
+    exec(s, sql);
+    const int n = s.record().count();
+    int gelesen = 0;
+    while ((zeilen < 0 || gelesen < zeilen) && s.next()) {
+        QVector<QVariant> v(n);
+        for (int i = 0; i < n; ++i) v[i] = s.value(i);
+        ++gelesen;
+    }
+    return gelesen;
+}
+
+// All 100,000 articles proposed. The list opened and its first screen read as
+// the grid reads it, against the statement's first 50 rows; then scrolled to
+// its last row, against the statement read to its end. The best of three.
+void vorschlaegeOeffnen(QSqlDatabase& lager, Db::Query& vorschlaege) {
+    QSqlQuery q(lager);
+    exec(q, QStringLiteral("UPDATE Stammdaten SET BESTELLBESTAND = COALESCE(LAGERBESTAND, 0) + 5"));
+    const QString sql = vorschlagSql();
+    rohLesen(lager, sql, -1); // warm both sides alike
+    int roh = 0, zeilen = 0;
+    double raw1 = 1e300, eng1 = 1e300, raw2 = 1e300, eng2 = 1e300;
+    for (int lauf = 0; lauf < 3; ++lauf) {
+        raw1 = std::min(raw1, ms([&] { rohLesen(lager, sql, 50); }));
+        raw2 = std::min(raw2, ms([&] { roh = rohLesen(lager, sql, -1); }));
+        vorschlaege.close();
+        eng1 = std::min(eng1, ms([&] {
+                            vorschlaege.setSql(sql);
+                            vorschlaege.open();
+                            while (vorschlaege.bufferedCount() < 50 && vorschlaege.canFetchMore()) vorschlaege.fetchMore();
+                            for (int r = 0; r < 50 && r < vorschlaege.bufferedCount(); ++r)
+                                for (int c = 0; c < vorschlaege.fieldCount(); ++c) vorschlaege.valueAt(r, c);
+                        }));
+        eng2 = std::min(eng2, ms([&] {
+                                  vorschlaege.last();
+                                  for (int c = 0; c < vorschlaege.fieldCount(); ++c) vorschlaege.field(c)->value();
+                                  zeilen = vorschlaege.recNo();
+                              }) + eng1);
+    }
+    if (roh != kArtikel || zeilen != kArtikel) fail(QStringLiteral("proposals %1 / %2").arg(zeilen).arg(roh));
+    zeile(eng1, raw1, "vorschlaege_oeffnen_100000");
+    zeile(eng2, raw2, "vorschlaege_ende_100000");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -217,6 +270,7 @@ int main(int argc, char* argv[]) {
         bestellungZuruecksetzen(lager, prv);
     }
     zeile(eng2, raw2, "bestellung_buchen_5000");
+    vorschlaegeOeffnen(lager, *vorschlaege);
     if (!dialoge.shown().isEmpty()) fail(dialoge.shown().first().text);
     vorschlaege->close();
     DataModuleMain->ZQueryPrvBestell->close();
