@@ -1,6 +1,7 @@
 #include "WarenausgangBuchung.h"
 
 #include "datamodule/DataModuleMain.h"
+#include "bookings/receipt/Listenzeile.h"
 #include "routines/Einstellungen.h"
 #include "routines/Einstellungswerte.h"
 #include "routines/UtilityZahlen.h"
@@ -30,10 +31,6 @@ double preisAlsZahl(const QString& text) {
     QString komma;
     UPunktZuKomma(text, komma);
     return UTextAlsZahl(komma).value_or(0);
-}
-
-QString datumAlsText(const QVariant& v) {
-    return v.isNull() ? QString() : UBuchungsdatumText(v.toDateTime().date());
 }
 
 TBewegung bewegung(const TWarenausgangDaten& d, const TWarenausgangWerte& w) {
@@ -90,7 +87,7 @@ bool Warenausgang_LagerortbestandLesen(Db::Connection& con, const TWarenausgangD
         ULagerortLesen(con, d.artikelnummer, *lager, d.lagerort, con.inTransaction());
     if (!zeile) return false;
     bestand = zeile->bestand;
-    datumText = datumAlsText(zeile->daten[static_cast<int>(TLagerortDatum::Ausgang)]);
+    datumText = UZeilenDatumText(zeile->daten[static_cast<int>(TLagerortDatum::Ausgang)]);
     return true;
 }
 
@@ -119,7 +116,7 @@ bool Warenausgang_LagerorteBuchen(Db::Connection& con, const TWarenausgangDaten&
         if (e.art == TLagerortErgebnis::Art::Fehlt) throw Buchungsfehler(WaTextLagerorte);
         w.lagerortbestand = e.alterBestand;
         w.datumsmodus = e.modus;
-        w.gespeichertesDatum = datumAlsText(e.gespeicherterDatum);
+        w.gespeichertesDatum = UZeilenDatumText(e.gespeicherterDatum);
     });
 }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-QString datumAlsText(const QVariant& v) { return v.isNull() ? QString() : UBuchungsdatumText(v.toDateTime().date()); }
-
 QString fehlertext(const TWarenausgangZeile& d, const TWarenausgangZeilenwerte& w, int nummer) {
     const QString artikel = w.artikel.artikelnummer.isEmpty() ? d.zeile.artikelnummer : w.artikel.artikelnummer;
     return UZeilenFehlertext(artikel, d.zeile.lager, d.zeile.lagerort, nummer);
@@ -99,14 +97,7 @@ bool Warenausgang_ZeileStammdatenBuchen(Db::Connection& con, const TWarenausgang
 
 bool Warenausgang_ZeileLagerortbestandLesen(Db::Connection& con, const TWarenausgangZeile& d, double& bestand,
                                             QString& datumText) {
-    const std::optional<int> lager = ULagerNummer(d.zeile.lager);
-    if (!lager) return false;
-    const std::optional<TLagerortZeile> zeile =
-        ULagerortLesen(con, d.zeile.artikelnummer, *lager, d.zeile.lagerort, con.inTransaction());
-    if (!zeile) return false;
-    bestand = zeile->bestand;
-    datumText = datumAlsText(zeile->daten[static_cast<int>(TLagerortDatum::Ausgang)]);
-    return true;
+    return UZeilenLagerortLesen(con, d.zeile, TLagerortDatum::Ausgang, bestand, datumText);
 }
 
 bool Warenausgang_ZeileLagerorteBuchen(Db::Connection& con, const TWarenausgangZeile& d, TWarenausgangZeilenwerte& w) {
@@ -155,22 +146,12 @@ bool Warenausgang_ZeileSerienChargenBuchen(Db::Connection& con, const TWarenausg
 // --- transaction and flow --------------------------------------------------------------------
 
 TZeilenErgebnis Warenausgang_ZeileTransaktion(Db::Connection& con, const TWarenausgangZeile& d) {
-    TWarenausgangZeilenwerte w;
-    const TBuchungsergebnis e = UBuchungAusfuehren(con, [&] {
-        w = TWarenausgangZeilenwerte{};
-        std::optional<TArtikelZeile> artikel;
-        UBuchungsschritt(WaTextStammdaten, [&] { artikel = UArtikelSperren(con, d.zeile.artikelnummer); });
-        if (!artikel) {
-            w.meldung = fehlertext(d, w, 609);
-            throw Buchungsfehler(WaTextStammdaten);
-        }
-        w.artikel = *artikel;
+    return UZeilenTransaktion<TWarenausgangZeilenwerte>(con, d, WaTextStammdaten, 609, [&](TWarenausgangZeilenwerte& w) {
         UBuchungPruefen(Warenausgang_ZeileStammdatenBuchen(con, d, w), WaTextStammdaten);
         UBuchungPruefen(Warenausgang_ZeileLagerorteBuchen(con, d, w), WaTextLagerorte);
         UBuchungPruefen(Warenausgang_ZeileWarenbewegungBuchen(con, d, w), WaTextBewegungen);
         if (d.serienChargenAktiv) UBuchungPruefen(Warenausgang_ZeileSerienChargenBuchen(con, d, w), WaTextSerienChargen);
     });
-    return UZeilenErgebnis(e, w);
 }
 
 bool Warenausgang_ZeileFragen(Db::Connection& con, TWarenausgangZeile& d, const TZeilenartikel& artikel) {

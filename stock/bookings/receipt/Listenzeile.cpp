@@ -106,3 +106,19 @@ void UZeilenergebnisZeigen(const TZeilenErgebnis& e) {
 }
 
 double UZeilenZahl(const QString& text) { return UTextAlsZahl(text).value_or(0); }
+
+QString UZeilenDatumText(const QVariant& datum) {
+    return datum.isNull() ? QString() : UBuchungsdatumText(datum.toDateTime().date());
+}
+
+bool UZeilenLagerortLesen(Db::Connection& con, const TListenzeile& zeile, TLagerortDatum spalte, double& bestand,
+                          QString& datumText) {
+    const std::optional<int> lager = ULagerNummer(zeile.lager);
+    if (!lager) return false;
+    const std::optional<TLagerortZeile> z =
+        ULagerortLesen(con, zeile.artikelnummer, *lager, zeile.lagerort, con.inTransaction());
+    if (!z) return false;
+    bestand = z->bestand;
+    datumText = UZeilenDatumText(z->daten[static_cast<int>(spalte)]);
+    return true;
+}

@@ -125,6 +125,36 @@ TZeilenErgebnis UZeilenErgebnis(const TBuchungsergebnis& e, const Werte& w) {
     return ergebnis;
 }
 
+// The frame of a row booking: one transaction that locks the article first
+// (the row's message `fehlernummer` when it is gone), then runs the steps
+// on the row's values `Werte`.
+template <class Werte, class Daten, class Schritte>
+TZeilenErgebnis UZeilenTransaktion(Db::Connection& con, const Daten& d, const QString& stammdatenText, int fehlernummer,
+                                   Schritte schritte) {
+    Werte w;
+    const TBuchungsergebnis e = UBuchungAusfuehren(con, [&] {
+        w = Werte{};
+        std::optional<TArtikelZeile> artikel;
+        UBuchungsschritt(stammdatenText, [&] { artikel = UArtikelSperren(con, d.zeile.artikelnummer); });
+        if (!artikel) {
+            w.meldung = UZeilenFehlertext(d.zeile.artikelnummer, d.zeile.lager, d.zeile.lagerort, fehlernummer);
+            throw Buchungsfehler(stammdatenText);
+        }
+        w.artikel = *artikel;
+        schritte(w);
+    });
+    return UZeilenErgebnis(e, w);
+}
+
+// The row's stock at its location and the date of the given column
+// ("dd.MM.yyyy", empty when NULL), under the lock when a transaction is
+// open; false when the article has no row there.
+bool UZeilenLagerortLesen(Db::Connection& con, const TListenzeile& zeile, TLagerortDatum spalte, double& bestand,
+                          QString& datumText);
+
+// A stored date as a booking shows it: "dd.MM.yyyy", empty when NULL.
+QString UZeilenDatumText(const QVariant& datum);
+
 // Shows what a row booking that did not commit has to tell: the lock
 // message, or its step's text.
 void UZeilenergebnisZeigen(const TZeilenErgebnis& e);

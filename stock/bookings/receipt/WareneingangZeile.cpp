@@ -13,8 +13,6 @@ namespace {
 
 bool mitPreis(const TWareneingangZeile& d) { return d.preisModus == u'J' || d.preisModus == u'M'; }
 
-QString datumAlsText(const QVariant& v) { return v.isNull() ? QString() : UBuchungsdatumText(v.toDateTime().date()); }
-
 QString fehlertext(const TWareneingangZeile& d, const TWareneingangZeilenwerte& w, int nummer) {
     const QString artikel = w.artikel.artikelnummer.isEmpty() ? d.zeile.artikelnummer : w.artikel.artikelnummer;
     return UZeilenFehlertext(artikel, d.zeile.lager, d.zeile.lagerort, nummer);
@@ -135,14 +133,7 @@ bool Wareneingang_ZeileStammdatenBuchen(Db::Connection& con, const TWareneingang
 
 bool Wareneingang_ZeileLagerortLesen(Db::Connection& con, const TWareneingangZeile& d, double& bestand,
                                      QString& datumText) {
-    const std::optional<int> lager = ULagerNummer(d.zeile.lager);
-    if (!lager) return false;
-    const std::optional<TLagerortZeile> zeile =
-        ULagerortLesen(con, d.zeile.artikelnummer, *lager, d.zeile.lagerort, con.inTransaction());
-    if (!zeile) return false;
-    bestand = zeile->bestand;
-    datumText = datumAlsText(zeile->daten[static_cast<int>(TLagerortDatum::Eingang)]);
-    return true;
+    return UZeilenLagerortLesen(con, d.zeile, TLagerortDatum::Eingang, bestand, datumText);
 }
 
 bool Wareneingang_ZeileLagerortBuchen(Db::Connection& con, const TWareneingangZeile& d, TWareneingangZeilenwerte& w) {
@@ -186,22 +177,12 @@ bool Wareneingang_ZeileSerienChargeSchreiben(Db::Connection& con, const TWarenei
 // --- transaction and flow --------------------------------------------------------------------
 
 TZeilenErgebnis Wareneingang_ZeileTransaktion(Db::Connection& con, const TWareneingangZeile& d) {
-    TWareneingangZeilenwerte w;
-    const TBuchungsergebnis e = UBuchungAusfuehren(con, [&] {
-        w = TWareneingangZeilenwerte{};
-        std::optional<TArtikelZeile> artikel;
-        UBuchungsschritt(WeTextStammdaten, [&] { artikel = UArtikelSperren(con, d.zeile.artikelnummer); });
-        if (!artikel) {
-            w.meldung = fehlertext(d, w, 611);
-            throw Buchungsfehler(WeTextStammdaten);
-        }
-        w.artikel = *artikel;
+    return UZeilenTransaktion<TWareneingangZeilenwerte>(con, d, WeTextStammdaten, 611, [&](TWareneingangZeilenwerte& w) {
         UBuchungPruefen(Wareneingang_ZeileStammdatenBuchen(con, d, w), WeTextStammdaten);
         UBuchungPruefen(Wareneingang_ZeileLagerortBuchen(con, d, w), WeTextLagerorte);
         UBuchungPruefen(Wareneingang_ZeileBewegungSchreiben(con, d, w), WeTextBewegungen);
         if (d.serienChargenAktiv) UBuchungPruefen(Wareneingang_ZeileSerienChargeSchreiben(con, d, w), WeTextSerienChargen);
     });
-    return UZeilenErgebnis(e, w);
 }
 
 bool Wareneingang_ZeileBuchen(const TListenzeile& zeile, const TZeilenvorgaben& vorgaben, const QString& Kundennummer) {

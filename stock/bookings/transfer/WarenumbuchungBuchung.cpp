@@ -1,6 +1,7 @@
 #include "WarenumbuchungBuchung.h"
 
 #include "datamodule/DataModuleMain.h"
+#include "bookings/receipt/Listenzeile.h"
 #include "routines/Einstellungen.h"
 #include "routines/Einstellungswerte.h"
 #include "routines/UtilityZahlen.h"
@@ -25,8 +26,6 @@ void pruefen(bool ok, const QString& text) { UBuchungPruefen(ok, text); }
 
 std::optional<int> lagerNummer(const QString& lager) { return ULagerNummer(lager); }
 
-QString datumAlsText(const QVariant& v) { return v.isNull() ? QString() : UBuchungsdatumText(v.toDateTime().date()); }
-
 constexpr int Umbuchungsdatum = static_cast<int>(TLagerortDatum::Umbuchung);
 
 bool ortLesen(Db::Connection& con, const QString& artikel, const QString& lager, const QString& ort, double& bestand,
@@ -36,7 +35,7 @@ bool ortLesen(Db::Connection& con, const QString& artikel, const QString& lager,
     const std::optional<TLagerortZeile> zeile = ULagerortLesen(con, artikel, *nr, ort, con.inTransaction());
     if (!zeile) return false;
     bestand = zeile->bestand;
-    datumText = datumAlsText(zeile->daten[Umbuchungsdatum]);
+    datumText = UZeilenDatumText(zeile->daten[Umbuchungsdatum]);
     return true;
 }
 

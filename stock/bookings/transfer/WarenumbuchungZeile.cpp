@@ -11,8 +11,6 @@
 
 namespace {
 
-QString datumAlsText(const QVariant& v) { return v.isNull() ? QString() : UBuchungsdatumText(v.toDateTime().date()); }
-
 // What both forms of the transfer book, and how the source may end.
 struct TUmbuchungsauftrag {
     QString artikelnummer;
@@ -174,7 +172,7 @@ bool ortLesen(Db::Connection& con, const QString& artikel, const QString& lager,
     const std::optional<TLagerortZeile> zeile = ULagerortLesen(con, artikel, *nr, ort, con.inTransaction());
     if (!zeile) return false;
     bestand = zeile->bestand;
-    datumText = datumAlsText(zeile->daten[static_cast<int>(TLagerortDatum::Umbuchung)]);
+    datumText = UZeilenDatumText(zeile->daten[static_cast<int>(TLagerortDatum::Umbuchung)]);
     return true;
 }
 
