@@ -10,8 +10,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace BenchDaten {
 
@@ -20,6 +22,26 @@ inline QString artikel(int i) { return QStringLiteral("A%1").arg(i, 7, 10, QLati
 [[noreturn]] inline void fail(const QString& what) {
     std::fprintf(stderr, "bench: %s\n", qPrintable(what));
     std::exit(1);
+}
+
+// The wall time of a piece of work in milliseconds.
+inline double ms(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Prepares and runs a statement with its values bound in order; a failure ends the benchmark.
+inline void exec(QSqlQuery& q, const QString& sql, const QVariantList& werte = {}) {
+    if (!q.prepare(sql)) fail(q.lastError().text());
+    for (const QVariant& w : werte) q.addBindValue(w);
+    if (!q.exec()) fail(q.lastError().text());
+}
+
+// One result line: "<name> ms=<x> raw_ms=<y> ratio=<x/y>".
+inline void zeile(double ms, double raw, const char* name) {
+    std::printf("%s ms=%.1f raw_ms=%.1f ratio=%.2f\n", name, ms, raw, raw > 0 ? ms / raw : 0.0);
 }
 
 // `movements` rows of one journal spread over the articles: the date cycles

@@ -30,13 +30,7 @@
 namespace {
 
 using BenchDaten::fail;
-
-double ms(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
-}
+using BenchDaten::ms;
 
 // Plain Qt SQL: the article list's statement, each row read, its values in
 // the project's columns as the kit formats them, then the kit's writer.

@@ -35,30 +35,16 @@
 namespace {
 
 using BenchDaten::artikel;
+using BenchDaten::exec;
 using BenchDaten::fail;
+using BenchDaten::ms;
+using BenchDaten::zeile;
 
 constexpr int kZeilen = 5000, kDateizeilen = 50000;
-
-double ms(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
-}
-
-void exec(QSqlQuery& q, const QString& sql, const QVariantList& werte = {}) {
-    if (!q.prepare(sql)) fail(q.lastError().text());
-    for (const QVariant& w : werte) q.addBindValue(w);
-    if (!q.exec()) fail(q.lastError().text());
-}
 
 void run(QSqlQuery& q, const QVariantList& werte) {
     for (int i = 0; i < werte.size(); ++i) q.bindValue(i, werte[i]);
     if (!q.exec()) fail(q.lastError().text());
-}
-
-void zeile(double ms, double raw, const char* name) {
-    std::printf("%s ms=%.1f raw_ms=%.1f ratio=%.2f\n", name, ms, raw, raw > 0 ? ms / raw : 0.0);
 }
 
 QSqlDatabase oeffnen(const QString& name, const QString& pfad) {
