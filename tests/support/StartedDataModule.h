@@ -22,6 +22,7 @@
 #include "lists/ListenRegeln.h"
 #include "locations/LagerRegeln.h"
 #include "purchasing/BestellRegeln.h"
+#include "routines/Meldungen.h"
 #include "stocktaking/InventurRegeln.h"
 #include "suppliers/LieferantenRegeln.h"
 #include "db/Query.h"
@@ -156,6 +157,13 @@ private:
     std::optional<ScopedEnv> m_common;
     QString m_error;
 };
+
+// A catalogue text in German.
+inline QString meldung(int nummer) {
+    QString text;
+    UMeldungstextHolen(SpracheDeutsch, nummer, text);
+    return text;
+}
 
 // The first column of the first row of a query (NULL when it has none); the
 // values go to the parameters :P1, :P2, ... in order.

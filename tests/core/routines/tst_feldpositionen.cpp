@@ -16,18 +16,14 @@
 
 #include <memory>
 
+using TervaniTest::meldung;
+
 namespace {
 
 QStringList feldnamen(const Db::Dataset* ds) {
     QStringList namen;
     for (int i = 0; i < ds->fieldCount(); ++i) namen << ds->field(i)->fieldName();
     return namen;
-}
-
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
 }
 
 } // namespace

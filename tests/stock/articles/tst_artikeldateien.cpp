@@ -27,16 +27,12 @@
 
 using namespace TervaniTest;
 
+using TervaniTest::meldung;
+
 namespace {
 
 Db::Connection& con() { return *DataModuleMain->ZConMain; }
 QVariant wert(const QString& sql, const QVariantList& werte = {}) { return ersterWert(con(), sql, werte); }
-
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(0, nummer, text);
-    return text;
-}
 
 Db::Query* bilder() { return DataModuleMain->ZQueryBilder; }
 Db::Query* dokumente() { return DataModuleMain->ZQueryDokumente; }

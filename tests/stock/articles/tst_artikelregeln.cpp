@@ -20,13 +20,9 @@
 #include <memory>
 #include <optional>
 
-namespace {
+using TervaniTest::meldung;
 
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(SpracheDeutsch, nummer, t);
-    return t;
-}
+namespace {
 
 const char* const BestandWarnung =
     "Dieser Artikel hat noch einen Lagerbestand - löschen ist nicht möglich..\n"

@@ -28,13 +28,9 @@
 
 using namespace TervaniTest;
 
-namespace {
+using TervaniTest::meldung;
 
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(0, nummer, text);
-    return text;
-}
+namespace {
 
 Db::Connection& con() { return *DataModuleMain->ZConMain; }
 Db::Query* artikel() { return DataModuleMain->ZQueryMain; }

@@ -20,15 +20,11 @@
 
 using namespace TervaniTest;
 
+using TervaniTest::meldung;
+
 namespace {
 
 Db::Query* liste() { return DataModuleMain->ZQueryMain; }
-
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(0, nummer, text);
-    return text;
-}
 
 QStringList nummern() {
     QStringList n;

@@ -18,6 +18,7 @@
 #include <memory>
 
 using TervaniTest::Backend;
+using TervaniTest::meldung;
 
 namespace {
 
@@ -30,12 +31,6 @@ void zaehlerSetzen(const QVariant& v) { con().execute("UPDATE ALSYSTEM SET ARTIK
 void artikelAnlegen(const QString& nummer) {
     con().execute("INSERT INTO Stammdaten (ARTIKELNUMMER, LAGERBESTAND) VALUES (?, 0)", {nummer});
 }
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
-}
-
 Db::Query* artikel() { return DataModuleMain->ZQueryMain; }
 
 // Saves a new article; an empty number leaves it to the counter.

@@ -13,13 +13,9 @@
 
 #include <QSqlQuery>
 
-namespace {
+using TervaniTest::meldung;
 
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
+namespace {
 
 Db::Connection& con() { return *DataModuleMain->ZConMain; }
 

@@ -26,6 +26,8 @@
 #include <QThread>
 #include <memory>
 
+using TervaniTest::meldung;
+
 namespace {
 
 const QDate Datum(2026, 3, 10);
@@ -51,12 +53,6 @@ QVariant ortWert(const char* spalte, const QString& ort, int lager = 1) {
 }
 int anzahl(const QString& tabelle) { return wert(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).toInt(); }
 QDate datumVon(const QVariant& v) { return v.isNull() ? QDate() : v.toDateTime().date(); }
-
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
 
 void lagerAnlegen(int lager, const QString& ort, const QString& gesperrt = QString()) {
     con().execute(QStringLiteral("INSERT INTO Lager (LAGER, LAGERORT, GESPERRT) VALUES (?, ?, ?)"), {lager, ort, gesperrt});

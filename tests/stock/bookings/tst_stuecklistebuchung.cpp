@@ -14,6 +14,8 @@
 #include "dialogs/Dialogs.h"
 #include "routines/Meldungen.h"
 
+using TervaniTest::meldung;
+
 namespace {
 
 const QDate Datum(2026, 3, 10); // the receipt's date; the components carry today's
@@ -26,12 +28,6 @@ QVariant wert(const QString& sql, const QVariantList& werte = {}) {
 }
 
 int anzahl(const QString& tabelle) { return wert(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).toInt(); }
-
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
-}
 
 double bestand(const char* artikel) {
     return wert(QStringLiteral("SELECT LAGERBESTAND FROM Stammdaten WHERE ARTIKELNUMMER = ?"), {QLatin1String(artikel)})

@@ -14,14 +14,9 @@
 #include <memory>
 
 using TervaniTest::DataModuleWithDialogs;
+using TervaniTest::meldung;
 
 namespace {
-
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(SpracheDeutsch, nummer, t);
-    return t;
-}
 
 Db::Connection& con() { return *DataModuleMain->ZConMain; }
 int anzahlOrte() { return TervaniTest::ersterWert(con(), "SELECT Count(*) FROM Lager").toInt(); }

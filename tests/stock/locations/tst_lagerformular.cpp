@@ -25,14 +25,9 @@
 #include <memory>
 
 using TervaniTest::DataModuleWithDialogs;
+using TervaniTest::meldung;
 
 namespace {
-
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(SpracheDeutsch, nummer, t);
-    return t;
-}
 
 Db::Connection& con() { return *DataModuleMain->ZConMain; }
 Db::Query* lager() { return DataModuleMain->ZQueryLager; }

@@ -14,13 +14,9 @@
 #include <memory>
 #include <optional>
 
-namespace {
+using TervaniTest::meldung;
 
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(SpracheDeutsch, nummer, t);
-    return t;
-}
+namespace {
 
 const QString LagerortOhneName = QString::fromUtf8(
     "Ein Lagerort muss eine Bezeichnung haben - bitte geben Sie für diesen Lagerort eine noch nicht vorhandene "

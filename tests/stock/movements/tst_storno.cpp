@@ -17,6 +17,8 @@
 #include <QThread>
 #include <memory>
 
+using TervaniTest::meldung;
+
 namespace {
 
 const QDate Tag(2026, 3, 10);
@@ -40,12 +42,6 @@ QVariant ortWert(const char* spalte) {
 QDate datumVon(const QVariant& v) { return v.isNull() ? QDate() : v.toDateTime().date(); }
 
 int anzahl(const QString& tabelle) { return wert(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).toInt(); }
-
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
-}
 
 QVariant tag(int versatz) { return Tag.addDays(versatz).startOfDay(); }
 

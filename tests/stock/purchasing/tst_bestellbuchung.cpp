@@ -22,14 +22,9 @@
 
 using namespace BestellFixture;
 using TervaniTest::DataModuleWithDialogs;
+using TervaniTest::meldung;
 
 namespace {
-
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(SpracheDeutsch, nummer, t);
-    return t;
-}
 
 QDateTime tag(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 

@@ -18,14 +18,9 @@
 
 using namespace BestellFixture;
 using TervaniTest::DataModuleWithDialogs;
+using TervaniTest::meldung;
 
 namespace {
-
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(SpracheDeutsch, nummer, t);
-    return t;
-}
 
 // The rows of a page as "position article": the position column stands right
 // before the article number.

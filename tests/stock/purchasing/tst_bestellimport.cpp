@@ -16,14 +16,9 @@
 
 using namespace BestellFixture;
 using TervaniTest::DataModuleWithDialogs;
+using TervaniTest::meldung;
 
 namespace {
-
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(SpracheDeutsch, nummer, t);
-    return t;
-}
 
 QStringList zeilenDerListe() {
     Db::Query q;

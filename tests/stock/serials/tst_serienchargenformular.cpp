@@ -12,13 +12,9 @@
 
 #include <QSqlQuery>
 
-namespace {
+using TervaniTest::meldung;
 
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
+namespace {
 
 const QStringList kSichtbar{"SERIENCHARGENNUMMER", "MENGE", "EINGANGSDATUM", "LAGER"};
 

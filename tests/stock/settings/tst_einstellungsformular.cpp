@@ -20,17 +20,13 @@
 
 using namespace TervaniTest;
 
+using TervaniTest::meldung;
+
 namespace {
 
 const QString kGespeichert = QStringLiteral(
     "Einstellungen gespeichert - bitte beenden Sie das Programm und starten es erneut, damit die Änderungen wirksam "
     "werden.");
-
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(0, nummer, text);
-    return text;
-}
 
 QString systemWert(const char* spalte) {
     return ersterWert(*DataModuleMain->ZConMain, QStringLiteral("SELECT %1 FROM ALSYSTEM").arg(QLatin1String(spalte)))

@@ -13,6 +13,8 @@
 
 using namespace TervaniTest;
 
+using TervaniTest::meldung;
+
 namespace {
 
 // The article list as the main window offers it: filtered until switched off.
@@ -34,12 +36,6 @@ public:
         liste->locate(QStringLiteral("ARTIKELNUMMER"), artikel);
     }
 };
-
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(0, nummer, text);
-    return text;
-}
 
 QStringList werte(Db::Dataset* ds, const char* spalte) {
     QStringList out;

@@ -15,15 +15,11 @@
 
 #include <QSqlQuery>
 
+using TervaniTest::meldung;
+
 namespace {
 
 const QDate kTag(2024, 3, 5);
-
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
 
 Db::Connection& con() { return *DataModuleMain->ZConMain; }
 
