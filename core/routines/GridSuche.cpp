@@ -3,6 +3,7 @@
 #include "UtilityZahlen.h"
 
 #include "db/Dataset.h"
+#include "text/GermanFormat.h"
 #include "widgets/DBGrid.h"
 
 #include <QDate>
@@ -209,4 +210,27 @@ bool UDatensatzSuchen(Db::Dataset* ds, Widgets::TDBGrid* grid, const QString& su
     if (startPosition >= 0 && ds->currentPosition() != startPosition) ds->moveTo(startPosition);
     if (grid) grid->setSelectedIndex(startSpalte);
     return false;
+}
+
+std::optional<QVariant> UFilterbegriffWert(Db::FieldType typ, const QString& begriff) {
+    switch (typ) {
+    case Db::FieldType::String:
+    case Db::FieldType::Memo: return QVariant(begriff);
+    case Db::FieldType::SmallInt:
+    case Db::FieldType::Integer:
+    case Db::FieldType::LargeInt: {
+        const std::optional<qint64> n = German::toInteger(begriff);
+        return n ? std::optional<QVariant>(QVariant(*n)) : std::nullopt;
+    }
+    case Db::FieldType::Float: {
+        const std::optional<double> z = German::toNumber(begriff);
+        return z ? std::optional<QVariant>(QVariant(*z)) : std::nullopt;
+    }
+    case Db::FieldType::Date:
+    case Db::FieldType::DateTime: {
+        const QDate d = German::toDate(begriff.trimmed());
+        return d.isValid() ? std::optional<QVariant>(QVariant(QDateTime(d, QTime(0, 0)))) : std::nullopt;
+    }
+    default: return QVariant();
+    }
 }

@@ -3,8 +3,12 @@
 // fields hold a term, and show the hit by standing the dataset on it and
 // selecting the field's column.
 
+#include "db/Field.h"
+
 #include <QString>
 #include <QStringView>
+#include <QVariant>
+#include <optional>
 
 namespace Db {
 class Dataset;
@@ -43,3 +47,9 @@ QString UGrossschreibungAZ(QString text);
 // Selects the first grid column whose field has the name (exact, case
 // sensitive); when no column shows it, the last column.
 void UGridSpalteWaehlen(Widgets::TDBGrid* grid, const QString& feldname);
+
+// A filter term as the bound value of its field's type: texts as they are,
+// whole and decimal numbers in the German form, a date as that day at 00:00
+// (blanks around the term ignored); std::nullopt when the term does not
+// convert. Other types give a NULL value.
+std::optional<QVariant> UFilterbegriffWert(Db::FieldType typ, const QString& begriff);

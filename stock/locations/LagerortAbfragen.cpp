@@ -1,5 +1,6 @@
 #include "LagerortAbfragen.h"
 
+#include "routines/GridSuche.h"
 #include "text/GermanFormat.h"
 
 #include <array>
@@ -56,29 +57,11 @@ std::optional<QString> ULagerFilterSql(int modus, const QString& feld, const QSt
 }
 
 std::optional<QVariant> ULagerFilterWert(Db::FieldType typ, const QString& begriff) {
-    switch (typ) {
-    case Db::FieldType::String:
-    case Db::FieldType::Memo: return QVariant(begriff);
-    case Db::FieldType::SmallInt:
-    case Db::FieldType::Integer:
-    case Db::FieldType::LargeInt: {
-        const std::optional<qint64> n = German::toInteger(begriff.trimmed());
-        if (!n) return std::nullopt;
-        return QVariant(*n);
-    }
-    case Db::FieldType::Float: {
-        const std::optional<double> z = German::toNumber(begriff.trimmed());
-        if (!z) return std::nullopt;
-        return QVariant(*z);
-    }
-    case Db::FieldType::Date:
-    case Db::FieldType::DateTime: {
-        const QDateTime d = German::toDateTime(begriff.trimmed());
-        if (!d.isValid()) return std::nullopt;
-        return QVariant(d);
-    }
-    default: return QVariant();
-    }
+    if (typ != Db::FieldType::Date && typ != Db::FieldType::DateTime) return UFilterbegriffWert(typ, begriff);
+    // A location's date term may carry a time of day.
+    const QDateTime d = German::toDateTime(begriff.trimmed());
+    if (!d.isValid()) return std::nullopt;
+    return QVariant(d);
 }
 
 QString TLagerChartAbfrage::titel(int anzahl) const { return titelVorlage.arg(anzahl); }

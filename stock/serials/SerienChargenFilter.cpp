@@ -1,6 +1,6 @@
 #include "SerienChargenFilter.h"
 
-#include "text/GermanFormat.h"
+#include "routines/GridSuche.h"
 
 const QStringList& USerienOperatoren() {
     static const QStringList ops{QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"),
@@ -32,27 +32,5 @@ std::optional<QString> USerienFilterSql(bool aktuelleTabelle, TSerienSuchmodus m
 
 std::optional<QVariant> USerienFilterWert(Db::FieldType typ, TSerienSuchmodus modus, const QString& begriff) {
     if (modus == TSerienSuchmodus::FilterTeilstring) return QVariant(QLatin1Char('%') + begriff + QLatin1Char('%'));
-    switch (typ) {
-    case Db::FieldType::String:
-    case Db::FieldType::Memo: return QVariant(begriff);
-    case Db::FieldType::Date:
-    case Db::FieldType::DateTime: {
-        const QDate d = German::toDate(begriff.trimmed());
-        if (!d.isValid()) return std::nullopt;
-        return QVariant(QDateTime(d, QTime(0, 0)));
-    }
-    case Db::FieldType::Float: {
-        const std::optional<double> z = German::toNumber(begriff);
-        if (!z) return std::nullopt;
-        return QVariant(*z);
-    }
-    case Db::FieldType::SmallInt:
-    case Db::FieldType::Integer:
-    case Db::FieldType::LargeInt: {
-        const std::optional<qint64> n = German::toInteger(begriff);
-        if (!n) return std::nullopt;
-        return QVariant(*n);
-    }
-    default: return QVariant();
-    }
+    return UFilterbegriffWert(typ, begriff);
 }

@@ -1,6 +1,7 @@
 #include "LieferantenAbfragen.h"
 
 #include "db/Query.h"
+#include "routines/GridSuche.h"
 #include "db/Transaktion.h"
 #include "text/GermanFormat.h"
 
@@ -63,26 +64,7 @@ std::optional<QString> ULieferantenFilterSql(int modus, const QString& feld, con
 }
 
 std::optional<QVariant> ULieferantenFilterWert(Db::FieldType typ, const QString& begriff) {
-    switch (typ) {
-    case Db::FieldType::String:
-    case Db::FieldType::Memo: return QVariant(begriff);
-    case Db::FieldType::SmallInt:
-    case Db::FieldType::Integer:
-    case Db::FieldType::LargeInt: {
-        const std::optional<qint64> n = German::toInteger(begriff);
-        return n ? std::optional<QVariant>(QVariant(*n)) : std::nullopt;
-    }
-    case Db::FieldType::Float: {
-        const std::optional<double> z = German::toNumber(begriff);
-        return z ? std::optional<QVariant>(QVariant(*z)) : std::nullopt;
-    }
-    case Db::FieldType::Date:
-    case Db::FieldType::DateTime: {
-        const QDate d = German::toDate(begriff.trimmed());
-        return d.isValid() ? std::optional<QVariant>(QVariant(QDateTime(d, QTime(0, 0)))) : std::nullopt;
-    }
-    default: return QVariant();
-    }
+    return UFilterbegriffWert(typ, begriff);
 }
 
 QString ULieferantNichtGefundenText(const QString& begriff, const QString& feld) {
