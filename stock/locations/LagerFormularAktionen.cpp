@@ -8,6 +8,7 @@
 #include "bookings/chart/GrafikSicht.h"
 #include "datamodule/DataModuleMain.h"
 #include "events/Ereignisse.h"
+#include "reports/MasterDetailDruck.h"
 #include "routines/Einstellungswerte.h"
 #include "routines/HauptfensterWerte.h"
 #include "routines/Meldungen.h"
@@ -49,8 +50,6 @@ private:
 };
 
 Parameterliste parameterVon(const Db::Query& q) { return ParameterVon(q); }
-
-const QString StatischeTabelle = QStringLiteral("LLStaticTable");
 
 } // namespace
 
@@ -213,47 +212,7 @@ bool TLagerFormular::LagerorteArtikel_Vorbereiten() {
 
 // The master/detail loop with this form as the parent of the kit's progress
 // box, options dialog and preview; a cancel ends it without a message.
-void TLagerFormular::LagerorteArtikel_Drucken(bool vorschau) {
-    TReportSteuerungLiLab* r = ReportSteuerungLiLab;
-    Report::ListLabel* job = r->L14_1;
-    const int start = job->LlPrintWithBoxStart(
-        2, ReportProjektDatei, vorschau ? Report::OptionPreview : Report::OptionPrinter, 7, this,
-        vorschau ? QStringLiteral("Drucke Report in Vorschau...") : QStringLiteral("Drucke Report..."));
-    if (start != Report::Ok) {
-        Dlg::showInformation(QStringLiteral("Fehler während LlPrintWithBoxStart"));
-        return;
-    }
-    if (DruckdialogZeigen &&
-        job->LlPrintOptionsDialog(this, QStringLiteral("Wählen Sie die Druckoptionen..")) == Report::UserAbort) {
-        job->LlPrintEnd(0);
-        return;
-    }
-    const QString ausgabe = job->LlPrintGetOptionString(Report::kOptionStringExport);
-    while (job->LlPrint() == Report::PageFull) {
-    }
-    MasterDetailDruckAktiv = true;
-    struct Aus {
-        ~Aus() { MasterDetailDruckAktiv = false; }
-    } aus;
-    int ergebnis = Report::Ok;
-    if (job->LlPrintDbGetRootTableCount() > 0) {
-        int tabellenNummer = 0;
-        do {
-            const QString tabelle = job->LlPrintDbGetCurrentTable();
-            if (tabelle != StatischeTabelle) {
-                DruckDataSet = tabelle == MasterTabelle ? static_cast<Db::Dataset*>(DataModuleMain->ZROQueryDrucken)
-                                                        : DataModuleMain->ZROQueryDruckenDetail;
-                ++tabellenNummer;
-            }
-            ergebnis = r->PrintDataView(DruckDataSet, 0, tabellenNummer);
-        } while (ergebnis == Report::TableChange);
-    }
-    job->LlPrintEnd(0);
-    if (ausgabe == QLatin1String("PRV")) {
-        job->LlPreviewDisplay(ReportProjektDatei, QString(), this);
-        job->LlPreviewDeleteFiles(ReportProjektDatei, QString());
-    }
-}
+void TLagerFormular::LagerorteArtikel_Drucken(bool vorschau) { UMasterDetailDrucken(2, vorschau, this); }
 
 // --- moving the location's stock ----------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "LieferantenFormular.h"
 
 #include "datamodule/DataModuleMain.h"
+#include "reports/MasterDetailDruck.h"
 #include "reports/ReportSteuerungLiLab.h"
 #include "routines/Einstellungswerte.h"
 #include "routines/HauptfensterWerte.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString StatischeTabelle = QStringLiteral("LLStaticTable");
 constexpr int Listenprojekt = 2;
 
 Db::Query* liste() { return DataModuleMain->ZQueryLieferanten; }
@@ -106,44 +106,4 @@ void TLieferantenFormular::DruckenSteuerung(bool alle, bool designer) {
 
 // The master/detail loop with this form as the parent of the kit's progress
 // box, options dialog and preview.
-void TLieferantenFormular::MasterDetailDrucken(bool vorschau) {
-    TReportSteuerungLiLab* r = ReportSteuerungLiLab;
-    Report::ListLabel* job = r->L14_1;
-    const int start = job->LlPrintWithBoxStart(
-        Listenprojekt, ReportProjektDatei, vorschau ? Report::OptionPreview : Report::OptionPrinter, 7, this,
-        vorschau ? QStringLiteral("Drucke Report in Vorschau...") : QStringLiteral("Drucke Report..."));
-    if (start != Report::Ok) {
-        Dlg::showInformation(QStringLiteral("Fehler während LlPrintWithBoxStart"));
-        return;
-    }
-    if (DruckdialogZeigen &&
-        job->LlPrintOptionsDialog(this, QStringLiteral("Wählen Sie die Druckoptionen..")) == Report::UserAbort) {
-        job->LlPrintEnd(0);
-        return;
-    }
-    const QString ausgabe = job->LlPrintGetOptionString(Report::kOptionStringExport);
-    while (job->LlPrint() == Report::PageFull) {
-    }
-    MasterDetailDruckAktiv = true;
-    struct Aus {
-        ~Aus() { MasterDetailDruckAktiv = false; }
-    } aus;
-    if (job->LlPrintDbGetRootTableCount() > 0) {
-        int tabellenNummer = 0;
-        int ergebnis = Report::Ok;
-        do {
-            const QString tabelle = job->LlPrintDbGetCurrentTable();
-            if (tabelle != StatischeTabelle) {
-                DruckDataSet = tabelle == MasterTabelle ? static_cast<Db::Dataset*>(DataModuleMain->ZROQueryDrucken)
-                                                        : DataModuleMain->ZROQueryDruckenDetail;
-                ++tabellenNummer;
-            }
-            ergebnis = r->PrintDataView(DruckDataSet, 0, tabellenNummer);
-        } while (ergebnis == Report::TableChange);
-    }
-    job->LlPrintEnd(0);
-    if (ausgabe == QLatin1String("PRV")) {
-        job->LlPreviewDisplay(ReportProjektDatei, QString(), this);
-        job->LlPreviewDeleteFiles(ReportProjektDatei, QString());
-    }
-}
+void TLieferantenFormular::MasterDetailDrucken(bool vorschau) { UMasterDetailDrucken(Listenprojekt, vorschau, this); }
