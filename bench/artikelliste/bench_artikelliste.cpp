@@ -91,7 +91,10 @@ struct Result {
 };
 
 // Plain Qt SQL: the statement with its parameters, rows read as values until
-// `weiter` says stop.
+// `weiter` says stop. The callers close the list first, so that both sides
+// run their statement with no other cursor of it open: an open sorting cursor
+// holds the engine's sort memory, and the statement after it sorts on disk,
+// which measured about twice as fast here.
 int rohLesen(QSqlDatabase& db, const Db::Query& q, const std::function<bool(const QSqlQuery&, int)>& weiter) {
     QSqlQuery s(db);
     s.setForwardOnly(true);
@@ -148,6 +151,7 @@ public:
         vorwaermen(UStammdatenSortierSql(StammdatenGrundSelect, QStringLiteral("LAGERBESTAND"), false), {});
         r.layer = ms([&] { m_w->StammdatenSortieren(QStringLiteral("LAGERBESTAND")); });
         if (q->value(QStringLiteral("ARTIKELNUMMER")).toString() != nummer) fail(QStringLiteral("article lost"));
+        q->close();
         r.raw = ms([&] { rohLesen(m_raw, *q, [&](const QSqlQuery& s, int) { return s.value(0).toString() != nummer; }); });
         return r;
     }
@@ -173,6 +177,7 @@ public:
             treffer = q->recordCount();
         });
         if (treffer == 0 || !m_w->Suchfilteraus1->isEnabled()) fail(QStringLiteral("filter found nothing"));
+        q->close();
         r.raw = ms([&] { rohLesen(m_raw, *q, [](const QSqlQuery&, int) { return true; }); });
         return r;
     }
@@ -191,6 +196,7 @@ public:
                 for (int c = 0; c < q->fieldCount(); ++c) q->valueAt(gelesen, c);
         });
         if (gelesen != 50) fail(QStringLiteral("shelf-life list too short"));
+        q->close();
         r.raw = ms([&] { rohLesen(m_raw, *q, [](const QSqlQuery&, int n) { return n < 50; }); });
         return r;
     }
@@ -209,6 +215,7 @@ public:
         });
         if (zeilen < mindestens || !m_w->Suchfilteraus1->isEnabled()) fail(QStringLiteral("order view too short"));
         int roh = 0;
+        q->close();
         r.raw = ms([&] { roh = rohLesen(m_raw, *q, [](const QSqlQuery&, int) { return true; }); });
         if (roh != zeilen) fail(QStringLiteral("order view read differently"));
         return r;
