@@ -177,16 +177,23 @@ void SqlDataset::doOpen() {
     if (c.isMySql()) text = SqlText::forMySql(text);
     const SqlText::Positional pos = SqlText::toPositional(text);
     if (pos.sql.trimmed().isEmpty()) throw DatabaseError(QStringLiteral("Keine SQL-Anweisung"));
-    // A fresh statement for every read: a Firebird statement keeps the
-    // transaction (and so the snapshot) it was prepared in.
-    m_query = std::make_unique<QSqlQuery>(c.database_());
-    m_query->setForwardOnly(true);
-    if (!m_query->prepare(pos.sql)) {
-        const QString err = c.errorText(m_query->lastError());
-        m_query.reset();
-        throw DatabaseError(err);
+    // A reopen with the same text on the same session runs the statement
+    // prepared before with the values bound now (a detail re-read for every
+    // master row); each run takes the transaction open at that moment.
+    const QSqlDatabase db = c.database_();
+    const bool reuse = m_query && m_preparedSql == pos.sql && m_query->driver() == db.driver();
+    if (!reuse) {
+        m_preparedSql.clear();
+        m_query = std::make_unique<QSqlQuery>(db);
+        m_query->setForwardOnly(true);
+        if (!m_query->prepare(pos.sql)) {
+            const QString err = c.errorText(m_query->lastError());
+            m_query.reset();
+            throw DatabaseError(err);
+        }
+        m_preparedSql = pos.sql;
+        m_preparedNames = pos.names;
     }
-    m_preparedNames = pos.names;
     bindAndExec(*m_query, m_preparedNames);
     m_cursorInTransaction = c.inTransaction();
     const QSqlRecord rec = m_query->record();

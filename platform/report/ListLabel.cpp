@@ -55,9 +55,23 @@ ListLabel::~ListLabel() = default;
 void ListLabel::declare(Values& values, QStringList& order, const QString& name, const QString& text,
                         const QVariant& number, const QVariant& date)
 {
-    const QString key = name.toUpper();
-    if (!values.contains(key)) order << name;
-    values.insert(key, Value{name, text.left(kMaxValueLength), number, date});
+    declare(values, order, name, name.toUpper(), text, number, date);
+}
+
+void ListLabel::declare(Values& values, QStringList& order, const QString& name, const QString& key,
+                        const QString& text, const QVariant& number, const QVariant& date)
+{
+    const auto it = values.find(key);
+    if (it == values.end()) {
+        order << name;
+        values.insert(key, Value{name, text.left(kMaxValueLength), number, date});
+        return;
+    }
+    // A name declared again keeps its place and takes the latest spelling and value.
+    it->name = name;
+    it->text = text.left(kMaxValueLength);
+    it->number = number;
+    it->date = date;
 }
 
 void ListLabel::LlDefineVariableStart()
@@ -86,6 +100,11 @@ void ListLabel::LlDefineFieldStart()
 void ListLabel::LlDefineField(const QString& name, const QString& contents)
 {
     declare(m_fields, m_fieldOrder, name, contents, {});
+}
+
+void ListLabel::LlDefineField(const Name& name, const QString& contents)
+{
+    declare(m_fields, m_fieldOrder, name.name, name.key, contents, {}, {});
 }
 
 void ListLabel::LlDefineFieldFromTField(const Db::Field& f)

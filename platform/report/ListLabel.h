@@ -79,11 +79,21 @@ public:
     bool ButtonsWithBitmaps = false;
 
     // --- declarations -------------------------------------------------------
+    // A name with its case-free key made once, for a caller that declares the
+    // same names on every line.
+    struct Name {
+        Name() = default;
+        explicit Name(const QString& n) : name(n), key(n.toUpper()) {}
+        QString name;
+        QString key;
+    };
+
     void LlDefineVariableStart();
     void LlDefineVariable(const QString& name, const QString& contents);
     void LlDefineVariableFromTField(const Db::Field& field);
     void LlDefineFieldStart();
     void LlDefineField(const QString& name, const QString& contents);
+    void LlDefineField(const Name& name, const QString& contents);
     void LlDefineFieldFromTField(const Db::Field& field);
     // While printing: whether the project uses the name (1) or not (0).
     int LlPrintIsVariableUsed(const QString& name) const;
@@ -164,6 +174,8 @@ protected:
 
     void declare(Values& values, QStringList& order, const QString& name, const QString& text, const QVariant& number,
                  const QVariant& date = {});
+    void declare(Values& values, QStringList& order, const QString& name, const QString& key, const QString& text,
+                 const QVariant& number, const QVariant& date);
     QString substitute(const QString& templ) const;
     Value columnValue(const Column& c) const;
     // Lays out up to the end of the job; no output.

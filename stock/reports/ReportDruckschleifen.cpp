@@ -25,18 +25,26 @@ const QString kStatischeTabelle = QStringLiteral("LLStaticTable");
 // Rounded to the nearest whole number, ties to the even one.
 int gerundet(double wert) { return int(std::nearbyint(wert)); }
 
-// The columns of the dataset's current row as fields "<table>.<column>" (the
-// kit keeps the first 64000 characters of a value).
-void spaltenAlsFelder(Report::ListLabel& job, const Db::Dataset& ds, const QString& tabelle)
-{
-    const bool aufSatz = ds.active() && !ds.isEmpty();
-    for (int i = 0; i < ds.fieldCount(); ++i) {
-        const Db::Field& f = *ds.field(i);
-        job.LlDefineField(tabelle + QLatin1Char('.') + f.fieldName(), aufSatz ? f.asString() : QString());
-    }
-}
-
 } // namespace
+
+// The kit keeps the first 64000 characters of a value.
+void TReportSteuerungLiLab::spaltenAlsFelder(const Db::Dataset& ds, const QString& tabelle)
+{
+    TFeldnamen& cache = m_feldnamen[tabelle];
+    const int anzahl = ds.fieldCount();
+    bool gleich = cache.spalten.size() == anzahl;
+    for (int i = 0; gleich && i < anzahl; ++i) gleich = cache.spalten[i] == ds.field(i)->fieldName();
+    if (!gleich) {
+        cache.spalten.clear();
+        cache.namen.clear();
+        for (int i = 0; i < anzahl; ++i) {
+            cache.spalten << ds.field(i)->fieldName();
+            cache.namen << Report::ListLabel::Name(tabelle + QLatin1Char('.') + ds.field(i)->fieldName());
+        }
+    }
+    const bool aufSatz = ds.active() && !ds.isEmpty();
+    for (int i = 0; i < anzahl; ++i) L14_1->LlDefineField(cache.namen[i], aufSatz ? ds.field(i)->asString() : QString());
+}
 
 // --- serial/batch list of one movement -----------------------------------------------
 
@@ -237,8 +245,8 @@ void TReportSteuerungLiLab::ArtikelLieferanten_Variable()
 
 int TReportSteuerungLiLab::MasterDetail_Felder(const QString& MasterTabellenID, const QString& ServantTabellenID)
 {
-    spaltenAlsFelder(*L14_1, *m_daten.ZROQueryDrucken, MasterTabellenID);
-    spaltenAlsFelder(*L14_1, *m_daten.ZROQueryDruckenDetail, ServantTabellenID);
+    spaltenAlsFelder(*m_daten.ZROQueryDrucken, MasterTabellenID);
+    spaltenAlsFelder(*m_daten.ZROQueryDruckenDetail, ServantTabellenID);
     return 0;
 }
 

@@ -228,6 +228,8 @@ private:
     };
     bool masterDetailVorbereiten(const TDetail& detail);
     Db::Dataset* datensatzDerTabelle(const QString& tabelle) const;
+    // The columns of the dataset's current row as fields "<tabelle>.<column>".
+    void spaltenAlsFelder(const Db::Dataset& ds, const QString& tabelle);
     void drucken(const QString& DruckName, const QString& Report, int ProjektTyp, int DruckOderVorschau,
                  const QStringList& P_SQL, const Parameterliste* P_Params, Db::DataSource* P_DataSource,
                  const QString& SortFelder, bool P_Designer, bool DruckOptionen, const QString& P_Filter, int Con);
@@ -235,6 +237,13 @@ private:
     static void pruefeParameter(const Db::ReadOnlyQuery& query, Db::DataSource* master);
     std::unique_ptr<Ui::ReportSteuerungLiLab> m_ui;
     Datenzugang m_daten;
+    // Per kit table: the column names last declared and their field names, so
+    // a line of the master/detail loop does not build them again.
+    struct TFeldnamen {
+        QStringList spalten;
+        QVector<Report::ListLabel::Name> namen;
+    };
+    QHash<QString, TFeldnamen> m_feldnamen;
 };
 
 extern TReportSteuerungLiLab* ReportSteuerungLiLab;

@@ -630,6 +630,45 @@ private slots:
         QCOMPARE(detail->recordCount(), 2);
     }
 
+    // A detail re-read runs its statement again with the value bound now: in
+    // whatever transaction is open at that moment, and never on a session
+    // that has been closed since.
+    void detailReReadsAcrossTransactionsAndReconnects() {
+        auto master = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
+        DataSource src(master.get());
+        auto detail = query("SELECT * FROM ORTE WHERE ARTIKELNUMMER = :Artikelnummer ORDER BY LAGERORT");
+        detail->setMasterSource(&src);
+        QVERIFY(master->open());
+        QVERIFY(detail->open());
+        QCOMPARE(detail->recordCount(), 2);
+        a->startTransaction();
+        a->execute("INSERT INTO ORTE (ARTIKELNUMMER, LAGER, LAGERORT, BESTAND) VALUES ('A2', 1, 'R0', 1)");
+        master->next();
+        QCOMPARE(detail->recordCount(), 2); // A2's row and the one written in this transaction
+        QCOMPARE(detail->value("LAGERORT").toString(), QString("R0"));
+        a->rollback();
+        master->prior();
+        master->next();
+        QCOMPARE(detail->recordCount(), 1);
+        QCOMPARE(detail->value("LAGERORT").toString(), QString("R1"));
+
+        a->disconnect();
+        a->connect();
+        QVERIFY(master->open());
+        QVERIFY(detail->open());
+        QCOMPARE(detail->recordCount(), 2);
+        QVERIFY(master->locate("ARTIKELNUMMER", "A4"));
+        QCOMPARE(detail->recordCount(), 2);
+        QVERIFY(master->locate("ARTIKELNUMMER", "A5"));
+        QVERIFY(detail->isEmpty());
+        // Another text is prepared anew.
+        detail->setSql("SELECT LAGER FROM ORTE WHERE ARTIKELNUMMER = :Artikelnummer");
+        QVERIFY(master->locate("ARTIKELNUMMER", "A1"));
+        QVERIFY(detail->open());
+        QCOMPARE(detail->fieldCount(), 1);
+        QCOMPARE(detail->recordCount(), 2);
+    }
+
     void detailFollowsMasterByLinkedFields() {
         auto master = query("SELECT * FROM ART ORDER BY ARTIKELNUMMER");
         DataSource src(master.get());

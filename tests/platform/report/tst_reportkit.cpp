@@ -311,6 +311,22 @@ private slots:
         }
     }
 
+    // A field declared again, by a prepared name or by text in any spelling,
+    // keeps its first place and takes the latest value.
+    void aFieldDeclaredAgainIsOneField()
+    {
+        ListLabel job;
+        const ListLabel::Name nummer(QStringLiteral("Art.ARTIKELNUMMER"));
+        job.LlDefineField(nummer, QStringLiteral("A1"));
+        job.LlDefineField(QStringLiteral("LOrt.LAGERORT"), QStringLiteral("R1"));
+        job.LlDefineField(QStringLiteral("art.artikelnummer"), QStringLiteral("A2"));
+        QCOMPARE(job.fieldNames(), (QStringList{QStringLiteral("Art.ARTIKELNUMMER"), QStringLiteral("LOrt.LAGERORT")}));
+        QCOMPARE(job.field(QStringLiteral("ART.ARTIKELNUMMER")), QStringLiteral("A2"));
+        job.LlDefineField(nummer, QStringLiteral("A3"));
+        QCOMPARE(job.field(QStringLiteral("Art.ArtikelNummer")), QStringLiteral("A3"));
+        QCOMPARE(job.fieldNames().size(), 2);
+    }
+
     void cancelInTheProgressBoxStopsTheJob()
     {
         ListLabel job;
