@@ -11,7 +11,8 @@ namespace {
 const QString StatischeTabelle = QStringLiteral("LLStaticTable");
 }
 
-void UMasterDetailDrucken(int projekt, bool vorschau, QWidget* eltern) {
+void UMasterDetailDrucken(int projekt, bool vorschau, QWidget* eltern)
+{
     TReportSteuerungLiLab* r = ReportSteuerungLiLab;
     Report::ListLabel* job = r->L14_1;
     const int start = job->LlPrintWithBoxStart(

@@ -73,6 +73,10 @@ std::function<bool(const Db::RecordView&)> FilterAusAusdruck(const QString& expr
 class TReportSteuerungLiLab : public QDialog {
     Q_OBJECT
 public:
+    // A report query back at rest: closed, on `con`, without statement,
+    // parameters, master link, filter or sort.
+    static void grundstellung(Db::ReadOnlyQuery* query, Db::Connection* con);
+
     // The shared datasets of the main data module that the runner works on.
     struct Datenzugang {
         Db::ReadOnlyQuery* ZROQueryDrucken = nullptr;
@@ -233,7 +237,6 @@ private:
     void drucken(const QString& DruckName, const QString& Report, int ProjektTyp, int DruckOderVorschau,
                  const QStringList& P_SQL, const Parameterliste* P_Params, Db::DataSource* P_DataSource,
                  const QString& SortFelder, bool P_Designer, bool DruckOptionen, const QString& P_Filter, int Con);
-    static void grundstellung(Db::ReadOnlyQuery* query, Db::Connection* con);
     static void pruefeParameter(const Db::ReadOnlyQuery& query, Db::DataSource* master);
     std::unique_ptr<Ui::ReportSteuerungLiLab> m_ui;
     Datenzugang m_daten;

@@ -4,6 +4,7 @@
 #include "events/Ereignisse.h"
 #include "locations/LagerSicht.h"
 #include "purchasing/BestellwesenSicht.h"
+#include "reports/ReportSteuerungLiLab.h"
 #include "routines/Einstellungswerte.h"
 #include "suppliers/LieferantenDruckSicht.h"
 
@@ -81,18 +82,7 @@ QString sortierungVon(const TDesignerEintrag& e) {
 // The report query back at rest: closed, on the stock connection, without
 // statement, parameters, master link, filter or sort.
 void berichtsabfrageGrundstellung() {
-    if (!DataModuleMain) return;
-    Db::ReadOnlyQuery* q = DataModuleMain->ZROQueryDrucken;
-    q->close();
-    q->setConnection(DataModuleMain->ZConMain);
-    q->clearSql();
-    q->clearParams();
-    q->setMasterSource(nullptr);
-    q->setMasterFields(QString(), QString());
-    q->filterText.clear();
-    q->setFilter(nullptr);
-    q->setFiltered(false);
-    q->setSortedFields(QString());
+    if (DataModuleMain) TReportSteuerungLiLab::grundstellung(DataModuleMain->ZROQueryDrucken, DataModuleMain->ZConMain);
 }
 
 struct Grundstellung {
