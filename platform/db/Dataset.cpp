@@ -197,6 +197,24 @@ void Dataset::requery() {
     fire(AfterScroll);
 }
 
+void Dataset::reread() {
+    if (!active()) {
+        open();
+        return;
+    }
+    try {
+        requery();
+    } catch (...) {
+        m_state = State::Browse;
+        doClose();
+        resetBuffer();
+        setState(State::Inactive);
+        emit rowsReset();
+        notifyRecord();
+        throw;
+    }
+}
+
 bool Dataset::refresh() {
     if (!active()) return false;
     if (!checkBrowseMode()) return false;

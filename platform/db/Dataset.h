@@ -102,6 +102,11 @@ public:
     void setActive(bool a) { a ? (void)open() : close(); }
     State state() const { return m_state; }
     bool refresh(); // re-reads, keeping the current record
+    // Runs the statement again with the parameters as they stand and
+    // replaces the rows at once (the cursor on the first row): no close and
+    // open, one rowsReset. A closed dataset opens. A read that fails leaves
+    // the dataset closed and throws.
+    void reread();
     // Re-reads only the current record (by its key where the dataset has
     // one); a record that is gone leaves the list. Cheap on long lists.
     virtual bool refreshRecord() { return refresh(); }

@@ -38,6 +38,8 @@ struct FieldDef {
     // Set by the save itself (a change date): written with the row but never
     // matched, so two saves on one day do not refuse each other.
     bool stamp = false;
+
+    bool operator==(const FieldDef&) const = default;
 };
 
 class Field {

@@ -177,15 +177,17 @@ void SqlDataset::doOpen() {
     if (c.isMySql()) text = SqlText::forMySql(text);
     const SqlText::Positional pos = SqlText::toPositional(text);
     if (pos.sql.trimmed().isEmpty()) throw DatabaseError(QStringLiteral("Keine SQL-Anweisung"));
-    // A reopen with the same text on the same session runs the statement
-    // prepared before with the values bound now (a detail re-read for every
-    // master row); each run takes the transaction open at that moment.
-    const QSqlDatabase db = c.database_();
-    const bool reuse = m_query && m_preparedSql == pos.sql && m_query->driver() == db.driver();
+    // The same statement text on the same session runs the prepared
+    // statement again (a detail re-read for every master row, a list
+    // following another location): both drivers execute it in the
+    // transaction open at that moment (or a fresh read), so it reads what a
+    // new one would.
+    const bool reuse = m_query && m_preparedSql == pos.sql && m_query->driver() &&
+                       m_query->driver() == c.database_().driver();
     if (!reuse) {
-        m_preparedSql.clear();
-        m_query = std::make_unique<QSqlQuery>(db);
+        m_query = std::make_unique<QSqlQuery>(c.database_());
         m_query->setForwardOnly(true);
+        m_preparedSql.clear();
         if (!m_query->prepare(pos.sql)) {
             const QString err = c.errorText(m_query->lastError());
             m_query.reset();
@@ -194,7 +196,14 @@ void SqlDataset::doOpen() {
         m_preparedSql = pos.sql;
         m_preparedNames = pos.names;
     }
-    bindAndExec(*m_query, m_preparedNames);
+    try {
+        bindAndExec(*m_query, m_preparedNames);
+    } catch (...) {
+        // A statement that failed is prepared afresh next time.
+        m_query.reset();
+        m_preparedSql.clear();
+        throw;
+    }
     m_cursorInTransaction = c.inTransaction();
     const QSqlRecord rec = m_query->record();
     QVector<FieldDef> cols;

@@ -72,7 +72,7 @@ protected:
     Connection* m_con = nullptr;
     QString m_updateTable;
     std::unique_ptr<QSqlQuery> m_query;
-    QString m_preparedSql; // the text m_query holds prepared
+    QString m_preparedSql; // the positional text m_query is prepared with
     QStringList m_preparedNames;
     bool m_hasMore = false;
     bool m_cursorInTransaction = false;

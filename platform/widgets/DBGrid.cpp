@@ -79,16 +79,49 @@ Db::Dataset* TDBGridModel::dataset() const {
 }
 
 void TDBGridModel::reset(bool newDataset) {
-    beginResetModel();
-    if (newDataset) m_titles.clear();
-    m_columns.clear();
-    m_rowCount = 0;
+    QVector<Db::Field*> columns;
+    int rows = 0;
     if (Db::Dataset* ds = dataset()) {
         for (int i = 0; i < ds->fieldCount(); ++i)
-            if (ds->field(i)->visible()) m_columns << ds->field(i);
-        m_rowCount = ds->bufferedCount();
+            if (ds->field(i)->visible()) columns << ds->field(i);
+        rows = ds->bufferedCount();
     }
+    const auto* grid = qobject_cast<const TDBGrid*>(QObject::parent());
+    if (!newDataset && sameColumns(columns) && !(grid && grid->editing())) return replaceRows(columns, rows);
+    beginResetModel();
+    if (newDataset) m_titles.clear();
+    m_columns = columns;
+    m_columnDefs.clear();
+    for (const Db::Field* f : std::as_const(m_columns)) m_columnDefs << f->definition();
+    m_rowCount = rows;
     endResetModel();
+    emit columnsRebuilt();
+}
+
+bool TDBGridModel::sameColumns(const QVector<Db::Field*>& columns) const {
+    if (columns.isEmpty() || columns.size() != m_columnDefs.size()) return false;
+    for (int i = 0; i < columns.size(); ++i)
+        if (!(columns[i]->definition() == m_columnDefs[i])) return false;
+    return true;
+}
+
+// The same columns over other rows: the rows go and come, the header and
+// its widths stay.
+void TDBGridModel::replaceRows(const QVector<Db::Field*>& columns, int rows) {
+    m_columns = columns;
+    if (rows < m_rowCount) {
+        beginRemoveRows({}, rows, m_rowCount - 1);
+        m_rowCount = rows;
+        endRemoveRows();
+    } else if (rows > m_rowCount) {
+        beginInsertRows({}, m_rowCount, rows - 1);
+        m_rowCount = rows;
+        endInsertRows();
+    }
+    if (m_rowCount > 0) {
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, int(m_columns.size()) - 1));
+        emit headerDataChanged(Qt::Vertical, 0, m_rowCount - 1);
+    }
     emit columnsRebuilt();
 }
 

@@ -79,9 +79,15 @@ private:
     void appended(int from, int count);
     void fieldChanged(Db::Field* f);
 
+    bool sameColumns(const QVector<Db::Field*>& columns) const;
+    void replaceRows(const QVector<Db::Field*>& columns, int rows);
+
     QPointer<Db::DataSource> m_source;
     QList<QMetaObject::Connection> m_links;
     QVector<Db::Field*> m_columns;
+    // What the header shows of each column; a re-read whose columns show
+    // the same replaces the rows and leaves the header alone.
+    QVector<Db::FieldDef> m_columnDefs;
     QHash<QString, QString> m_titles; // own titles by field name
     int m_rowCount = 0;
     bool m_readOnly = false;
@@ -118,6 +124,8 @@ public:
     bool rowSelect() const { return m_rowSelect; }
 
     TDBGridModel* gridModel() const { return m_model; }
+    // A cell editor is open.
+    bool editing() const { return state() == QAbstractItemView::EditingState; }
     CellInfo cellInfo(int row, int column) const;
 
     // Called for every data cell before it is drawn.

@@ -41,13 +41,17 @@ void TLagerFormular::SpeedBtnLagerortWarbewSortierungClick() {
 // marked row of its article list.
 void TLagerFormular::WarenbewegungenAnzeigen() {
     Db::ReadOnlyQuery* q = bewegungen();
-    q->close();
-    q->clearParams();
     const int art = RadioGrpLagerortWelcheWarenbewegungen->itemIndex();
     const std::optional<TWarenbewegungenAbfrage> a =
         UWarenbewegungenAbfrage(art, ChkBoxNurMarkiertenArtikelZeigen->isChecked(),
                                 SpeedBtnLagerortWarbewFilter->isChecked(), CmbBoxLagerortWarenbewMonat->currentIndex(),
                                 CmbBoxLagerortWarenbewSortierung->currentIndex());
+    // The same statement and columns for another location or article run
+    // again with the new values: the list replaces its rows once.
+    const QVector<Db::FieldDef> spalten = a ? *UWarenbewegungenSpalten(art) : QVector<Db::FieldDef>();
+    const bool wiederholen = a && q->active() && q->sql() == a->sql && q->fieldDefs() == spalten;
+    if (!wiederholen) q->close();
+    q->clearParams();
     if (!a) return;
     if (a->sortierungZurueckgesetzt) {
         const QSignalBlocker sperre(CmbBoxLagerortWarenbewSortierung);
@@ -56,9 +60,11 @@ void TLagerFormular::WarenbewegungenAnzeigen() {
         UMeldungstextHolen(Sprachnummer, 317, text);
         Dlg::showInformation(text);
     }
-    q->setSql(a->sql);
-    // The column presentation as declarations: the grid is laid out once, as the list opens.
-    q->setFieldDefs(*UWarenbewegungenSpalten(art));
+    if (!wiederholen) {
+        q->setSql(a->sql);
+        // The column presentation as declarations: the grid is laid out once, as the list opens.
+        q->setFieldDefs(spalten);
+    }
     const Db::Query* l = DataModuleMain->ZQueryLager;
     const bool ort = l->active() && !l->isEmpty();
     q->setParam(QStringLiteral("P1"), ort ? l->value(QStringLiteral("LAGER")) : QVariant());
@@ -72,7 +78,7 @@ void TLagerFormular::WarenbewegungenAnzeigen() {
     if (a->jahr && ok) q->setParam(QStringLiteral("P4"), jahr);
     if (a->monat && ok) q->setParam(QStringLiteral("P5"), CmbBoxLagerortWarenbewMonat->currentIndex());
     try {
-        q->open();
+        q->reread();
     } catch (...) {
         PanMessages->clear();
         return;

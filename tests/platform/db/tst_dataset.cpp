@@ -11,6 +11,7 @@
 #include "dbadmin/FirebirdAdmin.h"
 #include "dbadmin/SqlScript.h"
 
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cmath>
@@ -599,6 +600,64 @@ private slots:
         a->rollback();
         QVERIFY(q->refresh());
         QCOMPARE(q->recordCount(), 5);
+    }
+
+    // reread runs the prepared statement again with the values as they stand:
+    // in whatever transaction is open then, so it reads what a new statement would.
+    void rereadRunsTheStatementAgain() {
+        auto q = query("SELECT ARTIKELNUMMER, LAGERORT FROM ORTE WHERE LAGER = :P1 AND LAGERORT = :P2 "
+                       "ORDER BY ARTIKELNUMMER");
+        q->setParam("P1", 1);
+        q->setParam("P2", "R1");
+        QStringList events;
+        q->AfterOpen = [&](Dataset&) { events << "open"; };
+        q->AfterClose = [&](Dataset&) { events << "close"; };
+        q->reread(); // closed: opens
+        QCOMPARE(articleNumbers(*q), (QStringList{"A1", "A2"}));
+        QSignalSpy resets(q.get(), &Dataset::rowsReset);
+        q->next();
+        q->setParam("P2", "R9");
+        q->reread();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(events, QStringList{"open"});
+        QCOMPARE(q->recNo(), 1);
+        QCOMPARE(articleNumbers(*q), (QStringList{"A4", "A4"}));
+
+        const QString ort = "INSERT INTO ORTE (ARTIKELNUMMER, LAGER, LAGERORT, BESTAND) VALUES (?, 1, 'R9', 1)";
+        a->startTransaction();
+        a->execute(ort, {"A5"});
+        q->reread();
+        QCOMPARE(articleNumbers(*q), (QStringList{"A4", "A4", "A5"})); // the open transaction's own row
+        a->rollback();
+        q->reread();
+        QCOMPARE(articleNumbers(*q), (QStringList{"A4", "A4"}));
+        b->execute(ort, {"A3"}); // committed by the other workstation
+        q->reread();
+        QCOMPARE(articleNumbers(*q), (QStringList{"A3", "A4", "A4"}));
+
+        // A new session prepares the statement afresh.
+        a->disconnect();
+        QVERIFY(!q->active());
+        a->connect();
+        q->reread();
+        QCOMPARE(q->recordCount(), 3);
+        QCOMPARE(events, (QStringList{"open", "close", "open"}));
+    }
+
+    // A read the database refuses leaves the dataset closed; the next one works.
+    void failedRereadClosesTheDataset() {
+        auto q = query("SELECT ARTIKELNUMMER FROM ART WHERE KLEIN = :P1");
+        q->setParam("P1", 2);
+        QVERIFY(q->open());
+        QSignalSpy resets(q.get(), &Dataset::rowsReset);
+        q->setParam("P1", "keine Zahl");
+        if (a->isMySql()) QSKIP("MariaDB compares a text with a number without an error");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q->reread());
+        QVERIFY(!q->active());
+        QCOMPARE(resets.count(), 1);
+        q->setParam("P1", 3);
+        q->reread();
+        QCOMPARE(q->value("ARTIKELNUMMER").toString(), QString("A3"));
     }
 
     void detailFollowsMasterByParameter() {

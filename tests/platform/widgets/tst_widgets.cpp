@@ -130,6 +130,44 @@ private slots:
                 grid.horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("SOLLBESTAND WWW")));
     }
 
+    // A re-read over the same columns replaces the rows and keeps the header;
+    // other columns, or an open cell editor, reset the grid.
+    void rereadWithTheSameColumnsKeepsTheHeader() {
+        auto ds = lagerDaten(5);
+        Db::DataSource src(ds.get());
+        TDBGrid grid;
+        grid.setDataSource(&src);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy resets(grid.model(), &QAbstractItemModel::modelReset);
+        grid.setColumnWidth(1, 91);
+        ds->last();
+        ds->reread(); // new fields, the same declarations
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(grid.columnField(1), ds->findField("BEZ"));
+        QCOMPARE(grid.columnWidth(1), 91);
+        QCOMPARE(grid.currentIndex().row(), 0);
+        ds->last();
+        QVERIFY(ds->deleteRecord());
+        QCOMPARE(grid.model()->rowCount(), 4);
+        QCOMPARE(grid.model()->index(3, 1).data().toString(), QStringLiteral("Artikel 3"));
+        QCOMPARE(resets.count(), 0);
+
+        QVector<FieldDef> defs = lagerFelder();
+        defs[1].label = QStringLiteral("Text");
+        ds->setFieldDefs(defs);
+        ds->reread();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(grid.columnTitle(1), QStringLiteral("Text"));
+
+        grid.setCurrentIndex(grid.model()->index(0, 1));
+        grid.edit(grid.currentIndex());
+        QVERIFY(grid.editing());
+        ds->reread();
+        QCOMPARE(resets.count(), 2);
+        QVERIFY(!grid.editing());
+    }
+
     void userMovingAColumnMovesTheField_data() {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");

@@ -389,6 +389,31 @@ private slots:
         QVERIFY(dialoge().shown().isEmpty());
     }
 
+    // Moving from location to location re-runs the list with the new location;
+    // the grid shows its fields and rows, and another kind takes its own columns.
+    void bewegungenFolgenDemLagerort() {
+        m_f->PageCtrlLagerorteVar->setCurrentWidget(m_f->TabSheetLagerorteWarenbewegungen);
+        Db::ReadOnlyQuery* q = DataModuleMain->ZROQueryLagerorteVar;
+        Widgets::TDBGrid* grid = m_f->DBGridLagerortWarenbewegungen;
+        const auto folgt = [&](int l, const QString& o, int anzahl, const QString& summen) {
+            QVERIFY(stehtAuf(l, o));
+            QCOMPARE(zeilen(q), anzahl);
+            QCOMPARE(grid->model()->rowCount(), anzahl);
+            QCOMPARE(grid->columnField(0), q->findField("ARTIKELNUMMER"));
+            QVERIFY2(m_f->PanMessages->text().startsWith(summen), qPrintable(m_f->PanMessages->text()));
+        };
+        folgt(1, "Regal1-Boden1", 3, QStringLiteral("Summen: Eingänge: 25"));
+        folgt(3, "Tor-1", 1, QStringLiteral("Summen: Eingänge: 4"));
+        folgt(2, "Halle-A", 0, QStringLiteral("Summen: Eingänge: 0"));
+        folgt(1, "Regal1-Boden1", 3, QStringLiteral("Summen: Eingänge: 25"));
+        m_f->RadioGrpLagerortWelcheWarenbewegungen->setItemIndex(2);
+        QCOMPARE(zeilen(q), 1);
+        QCOMPARE(grid->columnOfField("EINGANGSLAGERORT"), -1);
+        folgt(2, "Halle-A", 1, QStringLiteral("Summen: Umbuch.(Eingang): 2"));
+        QCOMPARE(grid->cellInfo(0, grid->columnOfField("AUSGANGSLAGERORT")).text, QStringLiteral("Regal1-Boden1"));
+        QVERIFY(dialoge().shown().isEmpty());
+    }
+
     // Only the marked article; receipts sorted by "Lager,Lagerort" fall back to date and time.
     void markierterArtikelUndSortierung() {
         QVERIFY(stehtAuf(1, "Regal1-Boden1"));
