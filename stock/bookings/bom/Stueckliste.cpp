@@ -117,6 +117,7 @@ int UStuecklisteKomponentePruefen(Db::Connection& con, const TStuecklisteKompone
 
 int UStuecklistePruefen(Db::Connection& con, const QList<TStuecklisteKomponente>& komponenten,
                         double fertigteilmenge, bool sperren) {
+    const TAnweisungsvorrat vorrat(con); // three reads a row, prepared once
     for (const TStuecklisteKomponente& k : komponenten)
         if (const int code = UStuecklisteKomponentePruefen(con, k, fertigteilmenge, sperren)) return code;
     return 0;

@@ -10,34 +10,93 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <memory>
 #include <tuple>
 
+// The prepared statements of an open scope, by their text.
+struct TAnweisungsvorrat::Daten {
+    Db::Connection* con = nullptr;
+    std::map<QString, std::unique_ptr<QSqlQuery>> anweisungen;
+};
+
 namespace {
+
+using Vorrat = TAnweisungsvorrat::Daten;
+// The outermost open scope of each connection of this thread.
+thread_local QList<Vorrat*> offeneVorraete;
+
+Vorrat* vorratVon(const Db::Connection& con) {
+    for (Vorrat* v : std::as_const(offeneVorraete))
+        if (v->con == &con) return v;
+    return nullptr;
+}
+
+// A statement ready to run: the scope's prepared one, or a fresh one.
+class Anweisung {
+public:
+    Anweisung(Db::Connection& con, const QString& sql) {
+        Vorrat* vorrat = vorratVon(con);
+        if (!vorrat) {
+            m_eigene.emplace(con.database_());
+            m_q = &*m_eigene;
+            vorbereiten(con, sql);
+            return;
+        }
+        std::unique_ptr<QSqlQuery>& q = vorrat->anweisungen[sql];
+        // A statement of a connection opened again meanwhile is prepared anew.
+        if (q && q->driver() == con.database_().driver()) {
+            m_q = q.get();
+            return;
+        }
+        q = std::make_unique<QSqlQuery>(con.database_());
+        m_q = q.get();
+        try {
+            vorbereiten(con, sql);
+        } catch (...) {
+            vorrat->anweisungen.erase(sql);
+            throw;
+        }
+    }
+    QSqlQuery& q() { return *m_q; }
+
+private:
+    void vorbereiten(Db::Connection& con, const QString& sql) {
+        m_q->setForwardOnly(true);
+        if (!m_q->prepare(sql)) throw con.error(m_q->lastError());
+    }
+
+    std::optional<QSqlQuery> m_eigene;
+    QSqlQuery* m_q = nullptr;
+};
 
 // One statement through the connection's own database handle, with
 // positional values; an error is classified by the connection (lock wait,
 // conflict, lost transaction). The engine reads only single rows, so a
 // dataset with its field declarations would be weight without use.
-QSqlQuery ausfuehren(Db::Connection& con, const QString& sql, const QVariantList& werte) {
-    QSqlQuery q(con.database_());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw con.error(q.lastError());
-    for (const QVariant& w : werte) q.addBindValue(w);
+template <class F = std::nullptr_t>
+void ausfuehren(Db::Connection& con, const QString& sql, const QVariantList& werte, F&& lesen = nullptr) {
+    Anweisung a(con, sql);
+    QSqlQuery& q = a.q();
+    for (int i = 0; i < werte.size(); ++i) q.bindValue(i, werte[i]);
     if (!q.exec()) throw con.error(q.lastError());
-    return q;
+    if constexpr (!std::is_same_v<std::decay_t<F>, std::nullptr_t>) lesen(q);
 }
 
 std::optional<QVector<QVariant>> ersteZeileLesen(Db::Connection& con, const QString& sql, const QVariantList& werte) {
-    QSqlQuery q = ausfuehren(con, sql, werte);
-    if (!q.next()) {
-        // A locking read meets a held row while fetching: that is no empty result.
-        if (q.lastError().isValid()) throw con.error(q.lastError());
-        return std::nullopt;
-    }
-    QVector<QVariant> zeile;
-    const int n = q.record().count();
-    for (int i = 0; i < n; ++i) zeile << q.value(i);
-    q.finish();
+    std::optional<QVector<QVariant>> zeile;
+    ausfuehren(con, sql, werte, [&](QSqlQuery& q) {
+        if (q.next()) {
+            const int n = q.record().count();
+            zeile.emplace();
+            zeile->reserve(n);
+            for (int i = 0; i < n; ++i) zeile->append(q.value(i));
+        } else if (q.lastError().isValid()) {
+            // A locking read meets a held row while fetching: that is no empty result.
+            throw con.error(q.lastError());
+        }
+        q.finish(); // a kept statement is run again later
+    });
     return zeile;
 }
 
@@ -128,6 +187,17 @@ void einfuegen(Db::Connection& con, const QString& tabelle, const QStringList& s
 
 } // namespace
 
+TAnweisungsvorrat::TAnweisungsvorrat(Db::Connection& con) {
+    if (vorratVon(con)) return;
+    m_daten = std::make_unique<Daten>();
+    m_daten->con = &con;
+    offeneVorraete.append(m_daten.get());
+}
+
+TAnweisungsvorrat::~TAnweisungsvorrat() {
+    if (m_daten) offeneVorraete.removeOne(m_daten.get());
+}
+
 std::optional<QVector<QVariant>> UErsteZeile(Db::Connection& con, const QString& sql, const QVariantList& werte) {
     return ersteZeileLesen(con, sql, werte);
 }
@@ -136,6 +206,7 @@ std::optional<QVector<QVariant>> UErsteZeile(Db::Connection& con, const QString&
 
 TBuchungsergebnis UBuchungAusfuehren(Db::Connection& con, const std::function<void()>& schritte, int versuche) {
     TBuchungsergebnis ergebnis;
+    const TAnweisungsvorrat vorrat(con);
     try {
         Db::inTransaktion(con, schritte, versuche);
         ergebnis.ausgang = TBuchungsausgang::Gebucht;

@@ -36,6 +36,7 @@
 #include <QVariant>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // --- the frame -------------------------------------------------------------------
@@ -59,6 +60,25 @@ struct TBuchungsergebnis {
     TBuchungsausgang ausgang = TBuchungsausgang::Fehler;
     QString text; // the step's message, or Db::LockTimeoutMessage
     bool gebucht() const { return ausgang == TBuchungsausgang::Gebucht; }
+};
+
+// Keeps the engine's statements prepared while it is open: a statement run
+// again on the connection (the same text) is executed without being prepared
+// again, so a booking of many rows prepares each statement once. Scopes nest
+// per connection; the outermost frees its statements when it ends, so no
+// prepared statement outlives the work that used it. A booking
+// (UBuchungAusfuehren) opens one.
+class TAnweisungsvorrat {
+public:
+    explicit TAnweisungsvorrat(Db::Connection& con);
+    ~TAnweisungsvorrat();
+    TAnweisungsvorrat(const TAnweisungsvorrat&) = delete;
+    TAnweisungsvorrat& operator=(const TAnweisungsvorrat&) = delete;
+
+    struct Daten;
+
+private:
+    std::unique_ptr<Daten> m_daten; // null inside an outer scope of the connection
 };
 
 // Runs the steps as one transaction on the connection, which must have none
