@@ -6,11 +6,18 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Report {
 
 Page& Document::addPage()
 {
-    m_pages.append(Page());
+    Page page;
+    // Pages of one document hold about as many items as the one before.
+    if (!m_pages.isEmpty()) page.items.reserve(m_pages.last().items.size());
+    m_pages.append(std::move(page));
     return m_pages.last();
 }
 
@@ -46,6 +53,24 @@ void drawNumber(QPainter& p, QFont font, const QRectF& r, const PageItem& it)
         p.setFont(font);
     }
     p.drawText(r, int(it.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, it.text);
+}
+
+// Qt's PDF writer takes two 16 MB buffers for every page it compresses. With
+// glibc's start values the freed heap goes back to the system after each page
+// and is taken again for the next, which costs more than the page's drawing.
+// Blocks up to 32 MB come from the heap, and up to 64 MB of freed heap stay
+// with the process (the values at which glibc's own
+// adjustment stops).
+void tuneAllocatorForPdf()
+{
+#ifdef __GLIBC__
+    static const bool tuned = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(tuned);
+#endif
 }
 
 } // namespace
@@ -96,6 +121,7 @@ QImage Document::renderPage(int index, double dpi) const
 bool Document::writePdf(const QString& path, const QString& title)
 {
     pageCount();
+    tuneAllocatorForPdf();
     QPdfWriter w(path);
     if (!title.isEmpty()) w.setTitle(title);
     w.setCreator(QStringLiteral("MORVEL Lager 2"));

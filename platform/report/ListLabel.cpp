@@ -290,9 +290,12 @@ void ListLabel::drawRow(const Table& t)
 {
     double x = m_project.marginLeft + indent();
     const double h = rowHeight();
-    QVector<double>& sums = m_sums[t.name.toUpper()];
+    const QString key = t.name.toUpper();
+    QVector<double>& sums = m_sums[key];
     sums.resize(t.columns.size());
+    const bool exporting = m_setup.destination == Destination::Export;
     QVector<ExportCell> cells;
+    QVector<PageItem>& items = m_doc->lastPage().items;
     for (int i = 0; i < t.columns.size(); ++i) {
         const Column& c = t.columns[i];
         const Value v = columnValue(c);
@@ -303,13 +306,13 @@ void ListLabel::drawRow(const Table& t)
         it.fontSize = m_project.fontSize;
         it.align = int(c.align);
         it.number = n.isValid();
-        m_doc->lastPage().items << it;
+        items.append(std::move(it));
         x += c.width;
         if (c.sum) sums[i] += n.toDouble();
-        cells << ExportCell{v.text, v.number, v.date, n.isValid()};
+        if (exporting) cells << ExportCell{v.text, v.number, v.date, n.isValid()};
     }
-    ++m_sumLines[t.name.toUpper()];
-    if (m_setup.destination == Destination::Export) exportBlock(t).rows << cells;
+    ++m_sumLines[key];
+    if (exporting) exportBlock(t).rows << cells;
     m_y += h;
     ++m_linesOnPage;
 }

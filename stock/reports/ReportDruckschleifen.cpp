@@ -308,7 +308,10 @@ int TReportSteuerungLiLab::PrintDataView(Db::Dataset* Table, int Level, int Curr
         const double anteil = std::nearbyint(100.0 / qMax(1, L14_1->LlPrintDbGetRootTableCount()) * 10000);
         const int anzahl = Table->recordCount();
         for (int i = 0; i < anzahl; ++i) {
-            MasterDetail_Felder(MasterTabelle, DetailTabelle);
+            // Below the master's line the master stays on its row, so its
+            // fields stand as that line declared them; only the detail's change.
+            if (Level == 0) MasterDetail_Felder(MasterTabelle, DetailTabelle);
+            else spaltenAlsFelder(*m_daten.ZROQueryDruckenDetail, DetailTabelle);
             int ergebnis = L14_1->LlPrintFields();
             while (ergebnis == Report::PageFull) {
                 L14_1->LlPrint();

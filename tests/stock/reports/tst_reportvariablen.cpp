@@ -16,6 +16,7 @@
 #include "report/OutputService.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 
 using namespace Report;
@@ -407,6 +408,34 @@ private slots:
         QVERIFY2(alles.indexOf("Schraube") < alles.indexOf("R1") && alles.indexOf("R2") < alles.indexOf("Mutter") &&
                      alles.indexOf("Mutter") < alles.indexOf("R3"),
                  qPrintable(alles));
+    }
+
+    // A detail line may print its master's fields: each location line shows
+    // the article it belongs to, also the first line after a change of article.
+    void masterDetailZeilenMitArtikelfeldern() {
+        QFile datei(QDir(m_inst->path()).filePath("Art_Lag.lst"));
+        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report kind="list" title="Artikel/Lagerorte" fontsize="8">
+  <table name="Art"><column title="Nummer" field="Art.ARTIKELNUMMER" width="30"/></table>
+  <table name="LOrt" parent="Art">
+    <column title="Lagerort" field="LOrt.LAGERORT" width="30"/>
+    <column title="Artikel" field="Art.ARTIKELBEZEICHNUNG1" width="50"/>
+  </table>
+</report>
+)");
+        datei.close();
+        QVERIFY(m_form->ArtikelLagerorte_Vorbereiten());
+        m_form->DruckenMasterDetailReport(true);
+        QVERIFY(m_dialoge->texts().isEmpty());
+        const QStringList texte = seiten().join('\n').split('\n');
+        const auto danach = [&](const QString& text) {
+            const qsizetype i = texte.indexOf(text);
+            return i >= 0 && i + 1 < texte.size() ? texte[i + 1] : QString();
+        };
+        QCOMPARE(danach("R1"), QStringLiteral("Schraube"));
+        QCOMPARE(danach("R2"), QStringLiteral("Schraube"));
+        QCOMPARE(danach("R3"), QStringLiteral("Mutter"));
     }
 
     void masterDetailOhneArtikel() {
