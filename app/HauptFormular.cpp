@@ -98,6 +98,10 @@ void THauptFormular::steuerelementeEinrichten() {
     PanStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     PanMessages->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
+    // The toolbar's text buttons only as wide as their text and a small margin,
+    // so the whole row fits the window at its minimum width.
+    for (QToolButton* b : PanWerkzeugleiste->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 8);
     // The navigator is one toolbar row high, its buttons square.
     DBNavMain->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     DBNavMain->setFixedHeight(SpeedBtnSuchen->sizeHint().height() + 4);

@@ -59,6 +59,14 @@ private slots:
         w->resize(w->minimumSize());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        // The toolbar's shown buttons stand side by side inside the window, none over another.
+        int rechts = 0;
+        for (QWidget* k : w->PanWerkzeugleiste->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!k->isVisible()) continue;
+            QVERIFY2(k->x() >= rechts, qPrintable(k->objectName()));
+            rechts = k->geometry().right() + 1;
+        }
+        QVERIFY(rechts <= w->PanWerkzeugleiste->width());
         for (QWidget* seite : {w->TabSheetStammdaten, w->TabSheetWareneingang, w->TabSheetWarenausgang, w->TabSheetWarenumbuchung}) {
             w->PageCtrlMain->setCurrentWidget(seite);
             if (seite == w->TabSheetStammdaten) w->PageCtrlStammdaten->setCurrentWidget(w->TabSheetArtikel);
