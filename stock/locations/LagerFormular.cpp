@@ -38,12 +38,6 @@ const QString AlleDatenfelder = QStringLiteral("< Alle Datenfelder >");
 Db::Query* lager() { return DataModuleMain->ZQueryLager; }
 Db::ReadOnlyQuery* zugArtikel() { return DataModuleMain->ZROQueryLagerortZugArtikel; }
 
-QString meldungstext(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
-
 bool leer(const Db::Dataset* ds) { return !ds || !ds->active() || ds->isEmpty(); }
 
 void faerben(QWidget* w, const QColor& farbe) {
@@ -232,7 +226,7 @@ void TLagerFormular::artikelknoepfeFreigeben(bool an) {
 
 void TLagerFormular::DBNavLagerorteBeforeAction(Nav::Button knopf) {
     if (knopf != Nav::Delete) return;
-    if (Dlg::showMessage(Dlg::Kind::Confirmation, meldungstext(318), Dlg::Yes | Dlg::No) != Dlg::No)
+    if (Dlg::showMessage(Dlg::Kind::Confirmation, UMeldungstext(Sprachnummer, 318), Dlg::Yes | Dlg::No) != Dlg::No)
         Dlg::guarded([] { lager()->deleteRecord(); });
     Db::abortOperation();
 }
@@ -330,7 +324,7 @@ void TLagerFormular::SpeedBtnLagerorteSuchenClick() {
     q->enableControls();
     LagerortSucheVonAnfang = !treffer;
     SpeedBtnLagerorteSuchen->setText(treffer ? QStringLiteral("Weiter") : QStringLiteral("Suchen"));
-    if (!treffer) Dlg::showInformation(meldungstext(575));
+    if (!treffer) Dlg::showInformation(UMeldungstext(Sprachnummer, 575));
 }
 
 // Modes 1 to 4. The field of modes 1 and 2 is one of the list's

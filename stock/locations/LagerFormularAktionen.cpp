@@ -29,11 +29,7 @@ namespace {
 Db::Query* lager() { return DataModuleMain->ZQueryLager; }
 Db::ReadOnlyQuery* zugArtikel() { return DataModuleMain->ZROQueryLagerortZugArtikel; }
 
-QString meldungstext(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
+QString meldungstext(int nummer) { return UMeldungstext(Sprachnummer, nummer); }
 
 bool leer(const Db::Dataset* ds) { return !ds || !ds->active() || ds->isEmpty(); }
 

@@ -37,12 +37,6 @@ Db::Query* liste() { return DataModuleMain->ZQueryLieferanten; }
 Db::ReadOnlyQuery* zugArtikel() { return DataModuleMain->ZROQueryLieferantenZugArtikel; }
 Db::Query* lieferungen() { return DataModuleMain->ZQueryVar4; }
 
-QString meldungstext(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
-
 bool leer(const Db::Dataset* ds) { return !ds->active() || ds->isEmpty(); }
 
 void faerben(QWidget* w, const QColor& farbe) {
@@ -246,7 +240,7 @@ void TLieferantenFormular::statusSetzen(const QString& text) { PanStatus->setTex
 
 void TLieferantenFormular::DBNavLieferantenBeforeAction(Nav::Button knopf) {
     if (knopf != Nav::Delete) return;
-    if (Dlg::showMessage(Dlg::Kind::Confirmation, meldungstext(253), Dlg::Yes | Dlg::No) == Dlg::Yes)
+    if (Dlg::showMessage(Dlg::Kind::Confirmation, UMeldungstext(Sprachnummer, 253), Dlg::Yes | Dlg::No) == Dlg::Yes)
         Dlg::guarded([] { liste()->deleteRecord(); });
     Db::abortOperation();
 }
@@ -390,7 +384,7 @@ void TLieferantenFormular::suchen() {
     q->enableControls();
     LieferantenSucheNeu = !treffer;
     SpeedBtnLieferantenSuchen->setText(treffer ? QStringLiteral("Weiter") : QStringLiteral("Suchen"));
-    if (!treffer) Dlg::showInformation(meldungstext(575));
+    if (!treffer) Dlg::showInformation(UMeldungstext(Sprachnummer, 575));
 }
 
 // "Filter/Exakt" and "Filter/Teilstring": the field is one of the list's
