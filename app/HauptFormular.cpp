@@ -366,7 +366,5 @@ void THauptFormular::closeEvent(QCloseEvent* event) {
 }
 
 void THauptFormular::SpeedBtnProgrammendeClick() {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, 1, text);
-    if (Dlg::askYesNo(text)) close();
+    if (Dlg::askYesNo(UMeldungstext(Sprachnummer, 1))) close();
 }

@@ -47,9 +47,7 @@ bool hatAuswahl(QWidget* feld) {
 
 // A message of the catalogue with an OK button.
 void katalogMeldung(Dlg::Kind art, int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    Dlg::showMessage(art, text);
+    Dlg::showMessage(art, UMeldungstext(Sprachnummer, nummer));
 }
 
 bool zwischenablageHatText() {

@@ -18,7 +18,6 @@
 
 #include "BenchDaten.h"
 #include "datamodule/DataModuleMain.h"
-#include "dbadmin/Installation.h"
 #include "purchasing/BestellBuchung.h"
 #include "purchasing/BestellRegeln.h"
 #include "purchasing/Bestellwesen.h"
@@ -204,11 +203,7 @@ void vorschlaegeOeffnen(QSqlDatabase& lager, Db::Query& vorschlaege) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
-    DbAdmin::InstallationSources src{QStringLiteral(TERVANI_SOURCE_DIR "/schema"), QString()};
-    QString error;
-    if (!DbAdmin::createLocalInstallation(dir.path(), src, &error)) fail(error);
-    BenchDaten::fill(dir.path() + QStringLiteral("/Datenbk/ZURAVUZA.GDB"), kArtikel, 0);
+    BenchDaten::fill(BenchDaten::installieren(dir), kArtikel, 0);
     QDir::setCurrent(dir.path());
     BestellRegelnAnmelden();
     DataModuleMain = new TDataModuleMain;

@@ -4,12 +4,14 @@
 // issue and a transfer journal of the same size. Header-only.
 
 #include "dbadmin/FirebirdAdmin.h"
+#include "dbadmin/Installation.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +121,16 @@ inline void fill(const QString& dbPath, int articles, int movements, bool alleJo
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+}
+
+// A local installation in `dir` (the schema, no report layouts); returns the
+// path of its stock database for fill(). Needs TERVANI_SOURCE_DIR.
+inline QString installieren(const QTemporaryDir& dir) {
+    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    DbAdmin::InstallationSources src{QStringLiteral(TERVANI_SOURCE_DIR "/schema"), QString()};
+    QString error;
+    if (!DbAdmin::createLocalInstallation(dir.path(), src, &error)) fail(error);
+    return dir.path() + QStringLiteral("/Datenbk/ZURAVUZA.GDB");
 }
 
 } // namespace BenchDaten

@@ -9,7 +9,6 @@
 #include "BenchDaten.h"
 #include "datamodule/DataModuleMain.h"
 #include "dbadmin/FirebirdAdmin.h"
-#include "dbadmin/Installation.h"
 #include "dialogs/Dialogs.h"
 
 #include <QApplication>
@@ -43,11 +42,7 @@ struct Result {
 class Bench {
 public:
     Bench(int articles, int movements) : m_articles(articles) {
-        if (!m_dir.isValid()) fail(QStringLiteral("no temporary folder"));
-        DbAdmin::InstallationSources src{QStringLiteral(TERVANI_SOURCE_DIR "/schema"), QString()};
-        QString error;
-        if (!DbAdmin::createLocalInstallation(m_dir.path(), src, &error)) fail(error);
-        fill(m_dir.path() + QStringLiteral("/Datenbk/ZURAVUZA.GDB"), articles, movements);
+        fill(BenchDaten::installieren(m_dir), articles, movements);
         QDir::setCurrent(m_dir.path());
         DataModuleMain = new TDataModuleMain;
         if (!DataModuleMain->DataModuleCreate()) fail(QStringLiteral("start failed"));

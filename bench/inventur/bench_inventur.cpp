@@ -9,7 +9,6 @@
 //   bench_inventur
 
 #include "BenchDaten.h"
-#include "dbadmin/Installation.h"
 #include "datamodule/DataModuleMain.h"
 #include "stocktaking/InventurBuchung.h"
 
@@ -116,11 +115,7 @@ void zaehlen(QSqlDatabase& db) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
-    DbAdmin::InstallationSources src{QStringLiteral(TERVANI_SOURCE_DIR "/schema"), QString()};
-    QString error;
-    if (!DbAdmin::createLocalInstallation(dir.path(), src, &error)) fail(error);
-    BenchDaten::fill(dir.path() + QStringLiteral("/Datenbk/ZURAVUZA.GDB"), kArtikel, 0);
+    BenchDaten::fill(BenchDaten::installieren(dir), kArtikel, 0);
     QDir::setCurrent(dir.path());
     DataModuleMain = new TDataModuleMain;
     if (!DataModuleMain->DataModuleCreate()) fail(QStringLiteral("start failed"));

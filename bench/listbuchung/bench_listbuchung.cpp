@@ -12,7 +12,6 @@
 //   bench_listbuchung [articles]
 
 #include "BenchDaten.h"
-#include "dbadmin/Installation.h"
 #include "datamodule/DataModuleMain.h"
 #include "lists/ListenBuchung.h"
 #include "lists/ScannerImport.h"
@@ -200,11 +199,7 @@ int main(int argc, char* argv[]) {
     const int artikelAnzahl = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     if (artikelAnzahl < 1000) fail(QStringLiteral("at least 1,000 articles"));
     QTemporaryDir dir;
-    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
-    DbAdmin::InstallationSources src{QStringLiteral(TERVANI_SOURCE_DIR "/schema"), QString()};
-    QString error;
-    if (!DbAdmin::createLocalInstallation(dir.path(), src, &error)) fail(error);
-    const QString lagerDb = dir.path() + QStringLiteral("/Datenbk/ZURAVUZA.GDB");
+    const QString lagerDb = BenchDaten::installieren(dir);
     const QString prvDb = dir.path() + QStringLiteral("/Datenbk/QUOPIPRV.GDB");
     BenchDaten::fill(lagerDb, artikelAnzahl, 0);
     vorbereiten(lagerDb);

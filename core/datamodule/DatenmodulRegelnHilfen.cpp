@@ -31,11 +31,7 @@ void farbenSetzen(QWidget* w, const QColor& hintergrund, const QColor& schrift) 
 
 QColor windowsFarbe(qint64 wert) { return windowsColor(wert); }
 
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
-}
+QString meldung(int nummer) { return UMeldungstext(SpracheDeutsch, nummer); }
 
 void ablehnen(const QString& text) {
     Db::refuseOperation([text] { Dlg::showWarning(text); });

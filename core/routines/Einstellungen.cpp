@@ -192,8 +192,6 @@ PasswortPruefung UEinstellungsPasswortPruefen(const PasswortAbfrage& passwortDia
     if (!eingabe) return PasswortPruefung::Abgebrochen;
     if (UEinstellungsPasswortPasst(*eingabe, USystemWert(QStringLiteral("BEZEICHNUNG_P")).toString()))
         return PasswortPruefung::Richtig;
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, 790, text);
-    Dlg::showError(text);
+    Dlg::showError(UMeldungstext(SpracheDeutsch, 790));
     return PasswortPruefung::Falsch;
 }

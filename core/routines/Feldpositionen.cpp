@@ -34,9 +34,7 @@ QHash<QString, QPointer<Db::Dataset>>& angemeldeteDatenmengen() {
 }
 
 void warnung(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    Dlg::showMessage(Dlg::Kind::Warning, text, Dlg::Ok);
+    Dlg::showMessage(Dlg::Kind::Warning, UMeldungstext(SpracheDeutsch, nummer), Dlg::Ok);
 }
 
 // ZQueryVar1 is shared by many routines; a busy one is never waited for.
@@ -181,8 +179,6 @@ bool UFeldpositionenSpeichern(const QString& tabKz) {
 bool UFeldpositionenSpeichernNachFrage(const QString& tabKz) {
     const TTabellenansicht* a = UTabellenansicht(tabKz);
     if (!a || TabellenansichtenZurueckgesetzt) return false;
-    QString frage;
-    UMeldungstextHolen(SpracheDeutsch, a->frage, frage);
-    if (!Dlg::askYesNo(frage)) return false;
+    if (!Dlg::askYesNo(UMeldungstext(SpracheDeutsch, a->frage))) return false;
     return UFeldpositionenSpeichern(tabKz);
 }

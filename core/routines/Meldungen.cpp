@@ -62,3 +62,9 @@ void UMeldungstextHolen(int sprache, int nummer, QString& text) {
         break;
     }
 }
+
+QString UMeldungstext(int sprache, int nummer) {
+    QString text;
+    UMeldungstextHolen(sprache, nummer, text);
+    return text;
+}

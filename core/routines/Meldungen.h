@@ -16,6 +16,10 @@ inline constexpr int SpracheEnglisch = 2;
 // that want an empty result pass an empty string.
 void UMeldungstextHolen(int sprache, int nummer, QString& text);
 
+// The text of message `nummer` in language `sprache`; empty where
+// UMeldungstextHolen finds none.
+QString UMeldungstext(int sprache, int nummer);
+
 // The table itself is generated into MeldungenTabelle.cpp.
 namespace meldungen_detail {
 

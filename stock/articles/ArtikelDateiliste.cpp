@@ -112,9 +112,7 @@ TDateizeile UDateizeileLesen(const TDateiliste& art, const Db::Dataset& liste) {
 QString UDateinameVonPfad(const QString& pfad) { return pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1); }
 
 void UKatalogMeldung(int nummer, Dlg::Kind art) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    Dlg::showMessage(art, text);
+    Dlg::showMessage(art, UMeldungstext(Sprachnummer, nummer));
 }
 
 bool UDateipfadSpeichern(const TDateiliste& art, const QString& pfad) {
@@ -193,9 +191,7 @@ void UDateizeileLoeschen(const TDateiliste& art, Db::Dataset* liste) {
             UKatalogMeldung(art.meldungLoeschenLeer, Dlg::Kind::Information);
             return;
         }
-        QString frage;
-        UMeldungstextHolen(Sprachnummer, art.meldungLoeschfrage, frage);
-        if (Dlg::askYesNo(frage)) liste->deleteRecord();
+        if (Dlg::askYesNo(UMeldungstext(Sprachnummer, art.meldungLoeschfrage))) liste->deleteRecord();
     } catch (...) {
     }
 }

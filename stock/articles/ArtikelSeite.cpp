@@ -27,11 +27,7 @@ const char* const KopierteArtikelfelder[18] = {
     "VK_EURO", "EK_2W", "VK_2W", "MINDESTBESTAND", "BESTELLBESTAND", "MAXIMALBESTAND", "ERFORD_LAGER",
     "ERFORD_LAGERORTTYP", "VERPACKUNGSEINHEIT", "FREIFELD1", "FREIFELD2", "FREIFELD3"};
 
-QString UKatalogtext(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
+QString UKatalogtext(int nummer) { return UMeldungstext(Sprachnummer, nummer); }
 
 // --- calculations -----------------------------------------------------------------------
 

@@ -212,9 +212,7 @@ void TArtikelSeitenSteuerung::suchen() {
     }
     SucheVonAnfang = true;
     m_s.SpeedBtnStammdatenSuchen->setText(QStringLiteral("&Suchen"));
-    QString text;
-    UMeldungstextHolen(Sprachnummer, 575, text);
-    Dlg::showInformation(text);
+    Dlg::showInformation(UMeldungstext(Sprachnummer, 575));
 }
 
 bool TArtikelSeitenSteuerung::filtern() {

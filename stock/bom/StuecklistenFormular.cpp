@@ -16,11 +16,7 @@ TStuecklistenFormular* StuecklistenFormular = nullptr;
 
 namespace {
 
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
+QString meldung(int nummer) { return UMeldungstext(0, nummer); }
 
 Db::Query* fertigteile() { return DataModuleMain->ZQueryMainStckliste; }
 Db::Query* komponenten() { return DataModuleMain->ZQueryStckliste; }

@@ -41,11 +41,7 @@
 
 namespace {
 
-QString katalogtext(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
-}
+QString katalogtext(int nummer) { return UMeldungstext(SpracheDeutsch, nummer); }
 
 void aktivieren(std::initializer_list<QAbstractButton*> knoepfe, bool an) {
     for (QAbstractButton* k : knoepfe)

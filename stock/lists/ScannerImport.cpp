@@ -21,11 +21,7 @@ QString ScannerImportSachbearbeiter, ScannerImportKundennummer;
 
 namespace {
 
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
+QString meldung(int nummer) { return UMeldungstext(Sprachnummer, nummer); }
 
 QVariant textOderNull(const QString& text) {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);

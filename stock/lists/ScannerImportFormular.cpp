@@ -23,12 +23,6 @@ TScannerImportFormular* ScannerImportFormular = nullptr;
 
 namespace {
 
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
-
 Db::Query* liste() { return DataModuleMain->ZQueryScannerImport; }
 
 void feldZeigen(const char* name, bool an) {
@@ -216,7 +210,7 @@ void TScannerImportFormular::zeileBearbeiten() {
     Db::Query* l = liste();
     if (!l->active() || l->isEmpty() || l->value(QStringLiteral("ARTIKELNUMMER")).toString().isEmpty()) return;
     if (l->value(QStringLiteral("GEBUCHT")).toString() == QLatin1String("G")) {
-        Dlg::showInformation(meldung(636));
+        Dlg::showInformation(UMeldungstext(Sprachnummer, 636));
         return;
     }
     ZwNeuerEintrag = false;
@@ -254,7 +248,7 @@ void TScannerImportFormular::SpeedBtnWarbewDruckenClick() {
 }
 
 void TScannerImportFormular::SpeedBtnTabelleLeerenClick() {
-    if (Dlg::showMessage(Dlg::Kind::Confirmation, meldung(603), Dlg::Yes | Dlg::No) != Dlg::Yes) return;
+    if (Dlg::showMessage(Dlg::Kind::Confirmation, UMeldungstext(Sprachnummer, 603), Dlg::Yes | Dlg::No) != Dlg::Yes) return;
     UTabelleLeeren(ListenTabelle, 2);
     liste()->refresh();
 }

@@ -22,12 +22,6 @@ namespace {
 
 const QString AusgangListe = QStringLiteral("WB_WARENAUSGANGPRV");
 
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
-
 QVariant ersterWert(Db::Connection& con, const QString& sql, const QVariantList& werte = {}) {
     Db::Query q;
     q.setConnection(&con);
@@ -282,7 +276,7 @@ bool UArtikelAlsWAEinlesen(const QVector<TLagerortArtikel>& zeilen) {
             UTabelleLeeren(AusgangListe, 2);
         } catch (...) {
         }
-        Dlg::showError(fehler.isEmpty() ? fehlt + QStringLiteral("\r") + meldung(627) : fehler);
+        Dlg::showError(fehler.isEmpty() ? fehlt + QStringLiteral("\r") + UMeldungstext(Sprachnummer, 627) : fehler);
         return false;
     }
     const QVector<TListenzeile>& liste = *gelesen;

@@ -50,11 +50,7 @@ const std::array<Lagerart, 4> Lagerarten{{
      1},
 }};
 
-QString meldungstext(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
+QString meldungstext(int nummer) { return UMeldungstext(Sprachnummer, nummer); }
 
 QString oder(const char* text, const QString& sonst) { return text ? QString::fromUtf8(text) : sonst; }
 

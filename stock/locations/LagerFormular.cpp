@@ -5,6 +5,7 @@
 
 #include "datamodule/DataModuleMain.h"
 #include "events/Ereignisse.h"
+#include "routines/Formularhilfen.h"
 #include "routines/GridSuche.h"
 #include "routines/HauptfensterWerte.h"
 #include "routines/Meldungen.h"
@@ -12,7 +13,6 @@
 
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorDisplay.h"
-#include "text/WindowsColor.h"
 #include "widgets/BindForm.h"
 
 #include <QDate>
@@ -20,7 +20,6 @@
 #include <QPainter>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <utility>
 
 TLagerFormular* LagerFormular = nullptr;
@@ -29,28 +28,12 @@ namespace {
 
 using Nav = Widgets::TDBNavigator;
 
-// Sky blue (a Windows colour value) behind the current row.
-constexpr qint64 AktuelleZeile = 15780518;
 const QColor Rot(255, 0, 0);
 
 const QString AlleDatenfelder = QStringLiteral("< Alle Datenfelder >");
 
 Db::Query* lager() { return DataModuleMain->ZQueryLager; }
 Db::ReadOnlyQuery* zugArtikel() { return DataModuleMain->ZROQueryLagerortZugArtikel; }
-
-QString meldungstext(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
-
-bool leer(const Db::Dataset* ds) { return !ds || !ds->active() || ds->isEmpty(); }
-
-void faerben(QWidget* w, const QColor& farbe) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, farbe.isValid() ? farbe : w->style()->standardPalette().color(QPalette::Button));
-    w->setPalette(p);
-}
 
 } // namespace
 
@@ -103,13 +86,10 @@ void TLagerFormular::FormCreate() {
 }
 
 void TLagerFormular::gridsEinrichten() {
-    const auto himmelblau = [](QPainter&, const QRect&, const Widgets::CellInfo& zelle, Widgets::CellStyle& stil) {
-        if (zelle.currentRow && !zelle.selected) stil.background = windowsColor(AktuelleZeile);
-    };
     DBGridLagerorte->setReadOnly(true);
-    DBGridLagerorte->OnDrawCell = himmelblau;
+    DBGridLagerorte->OnDrawCell = UAktuelleZeileHimmelblau;
     DBGridLagerortWarenbewegungen->setReadOnly(true);
-    DBGridLagerortWarenbewegungen->OnDrawCell = himmelblau;
+    DBGridLagerortWarenbewegungen->OnDrawCell = UAktuelleZeileHimmelblau;
     DBGridzugeordneteArtikel->setReadOnly(true);
     // Rows locked for goods issue at this location red; the current row sky blue.
     DBGridzugeordneteArtikel->OnDrawCell = [this](QPainter&, const QRect&, const Widgets::CellInfo& zelle,
@@ -122,7 +102,7 @@ void TLagerFormular::gridsEinrichten() {
             stil.background = Rot;
             return;
         }
-        if (zelle.currentRow) stil.background = windowsColor(AktuelleZeile);
+        if (zelle.currentRow) stil.background = UFarbeAktuelleZeile();
     };
 }
 
@@ -217,7 +197,7 @@ void TLagerFormular::neuenLagerortVorbelegen() {
     DBChkBoxBlocklager->setChecked(false);
 }
 
-void TLagerFormular::gesperrtAnzeigen(bool gesperrt) { faerben(LblLagerortGesperrt, gesperrt ? Rot : QColor()); }
+void TLagerFormular::gesperrtAnzeigen(bool gesperrt) { UFlaecheFaerben(LblLagerortGesperrt, gesperrt ? Rot : QColor()); }
 void TLagerFormular::statusSetzen(const QString& text) { PanStatus->setText(text); }
 bool TLagerFormular::warenbewegungenGezeigt() const {
     return PageCtrlLagerorteVar->currentWidget() == TabSheetLagerorteWarenbewegungen;
@@ -232,7 +212,7 @@ void TLagerFormular::artikelknoepfeFreigeben(bool an) {
 
 void TLagerFormular::DBNavLagerorteBeforeAction(Nav::Button knopf) {
     if (knopf != Nav::Delete) return;
-    if (Dlg::showMessage(Dlg::Kind::Confirmation, meldungstext(318), Dlg::Yes | Dlg::No) != Dlg::No)
+    if (Dlg::showMessage(Dlg::Kind::Confirmation, UMeldungstext(Sprachnummer, 318), Dlg::Yes | Dlg::No) != Dlg::No)
         Dlg::guarded([] { lager()->deleteRecord(); });
     Db::abortOperation();
 }
@@ -330,7 +310,7 @@ void TLagerFormular::SpeedBtnLagerorteSuchenClick() {
     q->enableControls();
     LagerortSucheVonAnfang = !treffer;
     SpeedBtnLagerorteSuchen->setText(treffer ? QStringLiteral("Weiter") : QStringLiteral("Suchen"));
-    if (!treffer) Dlg::showInformation(meldungstext(575));
+    if (!treffer) Dlg::showInformation(UMeldungstext(Sprachnummer, 575));
 }
 
 // Modes 1 to 4. The field of modes 1 and 2 is one of the list's
@@ -388,7 +368,7 @@ void TLagerFormular::filterSetzen(int modus) {
 
 void TLagerFormular::filterMarkenSetzen() {
     PanFilter->setText(QStringLiteral("Filter aktiv"));
-    faerben(PanLagerorteAllesZeigen, Rot);
+    UFlaecheFaerben(PanLagerorteAllesZeigen, Rot);
 }
 
 void TLagerFormular::filterAusMitFokus() {
@@ -399,14 +379,14 @@ void TLagerFormular::filterAusMitFokus() {
 void TLagerFormular::SpeedBtnLagerorteAllesZeigenClick() {
     Db::Query* q = lager();
     QVariantList position;
-    if (!leer(q)) position = {q->value(QStringLiteral("LAGER")), q->value(QStringLiteral("LAGERORT"))};
+    if (!UDatenmengeLeer(q)) position = {q->value(QStringLiteral("LAGER")), q->value(QStringLiteral("LAGERORT"))};
     q->close();
     q->setSql(LagerListeSql);
     q->clearParams();
     q->open();
     if (!position.isEmpty() && !q->locate({QStringLiteral("LAGER"), QStringLiteral("LAGERORT")}, position)) q->first();
     PanFilter->clear();
-    faerben(PanLagerorteAllesZeigen, QColor());
+    UFlaecheFaerben(PanLagerorteAllesZeigen, QColor());
     PanMessages->clear();
 }
 
@@ -427,7 +407,7 @@ void TLagerFormular::DBCmbBoxErfLagerorttypDropDown() {
 }
 
 void TLagerFormular::SpeedBtnArtikelZeigenClick() {
-    if (leer(zugArtikel())) {
+    if (UDatenmengeLeer(zugArtikel())) {
         UMeldungAnzeigen(Dlg::Kind::Information, 100, Sprachnummer);
         return;
     }

@@ -10,6 +10,7 @@
 #include "events/Ereignisse.h"
 #include "reports/MasterDetailDruck.h"
 #include "routines/Einstellungswerte.h"
+#include "routines/Formularhilfen.h"
 #include "routines/HauptfensterWerte.h"
 #include "routines/Meldungen.h"
 #include "routines/UtilityDialoge.h"
@@ -29,13 +30,7 @@ namespace {
 Db::Query* lager() { return DataModuleMain->ZQueryLager; }
 Db::ReadOnlyQuery* zugArtikel() { return DataModuleMain->ZROQueryLagerortZugArtikel; }
 
-QString meldungstext(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
-
-bool leer(const Db::Dataset* ds) { return !ds || !ds->active() || ds->isEmpty(); }
+QString meldungstext(int nummer) { return UMeldungstext(Sprachnummer, nummer); }
 
 // Disables the controls of a dataset until the scope ends.
 class ControlsAus {
@@ -60,7 +55,7 @@ void TLagerFormular::SpeedBtnGrafikClick() {
     UGrafikSerienLoeschen();
     UGrafikTitelSetzen(QString());
     UGrafikMarkenZeigen(1, true);
-    if (leer(lager())) {
+    if (UDatenmengeLeer(lager())) {
         Dlg::showInformation(meldungstext(301));
         return;
     }
@@ -172,7 +167,7 @@ bool TLagerFormular::LagerorteArtikel_Vorbereiten() {
     Db::ReadOnlyQuery* m = DataModuleMain->ZROQueryDrucken;
     Db::ReadOnlyQuery* d = DataModuleMain->ZROQueryDruckenDetail;
     try {
-        if (leer(lager())) throw std::runtime_error("no location");
+        if (UDatenmengeLeer(lager())) throw std::runtime_error("no location");
         m->setSql(QStringLiteral("SELECT * FROM Lager WHERE Lager = :P1 and Lagerort = :P2"));
         m->setParam(QStringLiteral("P1"), lager()->fieldByName(QStringLiteral("LAGER")).asInteger());
         m->setParam(QStringLiteral("P2"), lager()->fieldByName(QStringLiteral("LAGERORT")).asString());
@@ -225,7 +220,7 @@ QStringList TLagerFormular::artikelDerLagerortliste() {
 }
 
 void TLagerFormular::SpeedBtnZugArtikelHauptLagerortClick() {
-    if (leer(zugArtikel())) {
+    if (UDatenmengeLeer(zugArtikel())) {
         UMeldungAnzeigen(Dlg::Kind::Information, 100, Sprachnummer);
         return;
     }
@@ -262,7 +257,7 @@ bool TLagerFormular::GesperrteArtikelVorhanden() {
 }
 
 void TLagerFormular::SpeedBtnZugArtikelWarenausgangClick() {
-    if (leer(zugArtikel())) {
+    if (UDatenmengeLeer(zugArtikel())) {
         UMeldungAnzeigen(Dlg::Kind::Information, 100, Sprachnummer);
         return;
     }

@@ -56,9 +56,7 @@ void TLagerFormular::WarenbewegungenAnzeigen() {
     if (a->sortierungZurueckgesetzt) {
         const QSignalBlocker sperre(CmbBoxLagerortWarenbewSortierung);
         CmbBoxLagerortWarenbewSortierung->setCurrentIndex(1);
-        QString text;
-        UMeldungstextHolen(Sprachnummer, 317, text);
-        Dlg::showInformation(text);
+        Dlg::showInformation(UMeldungstext(Sprachnummer, 317));
     }
     if (!wiederholen) {
         q->setSql(a->sql);

@@ -21,11 +21,7 @@ const QString NullFrageEingang =
 const QString NullFrageAusgang =
     QStringLiteral("Lagerortbestand für diesen Artikel steigt auf Null - Lagerort freigeben?");
 
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
-}
+QString meldung(int nummer) { return UMeldungstext(SpracheDeutsch, nummer); }
 
 double zahlOderNull(const QVariant& v) {
     bool ok = false;

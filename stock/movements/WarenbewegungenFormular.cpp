@@ -56,9 +56,7 @@ const QStringList kArtikelspalten{QStringLiteral("ARTIKELNUMMER"), QStringLitera
                                   QStringLiteral("ARTIKELBEZEICHNUNG2"), QStringLiteral("ARTIKELBEZEICHNUNG3")};
 
 void meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    Dlg::showInformation(text);
+    Dlg::showInformation(UMeldungstext(Sprachnummer, nummer));
 }
 
 bool leer(const Db::Dataset* ds) { return !ds || !ds->active() || ds->isEmpty(); }

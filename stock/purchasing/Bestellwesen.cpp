@@ -157,11 +157,7 @@ QSet<QString> UBestellteArtikel(Db::Connection& prv) {
     return artikel;
 }
 
-QString UBestellMeldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(Sprachnummer, nummer, t);
-    return t;
-}
+QString UBestellMeldung(int nummer) { return UMeldungstext(Sprachnummer, nummer); }
 
 QString UOhneLieferantText(const QString& artikelnummer) {
     return UBestellMeldung(159) + artikelnummer + QLatin1Char('\n') + UBestellMeldung(175);

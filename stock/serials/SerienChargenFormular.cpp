@@ -24,12 +24,6 @@ namespace {
 const QString kAlleFelder = QStringLiteral("< Alle Datenfelder >");
 const QString kFilterAktiv = QStringLiteral("Filter aktiv");
 
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
-
 Db::Query* aktuelle() { return DataModuleMain->ZQuerySerienChargen; }
 Db::Query* alte() { return DataModuleMain->ZQuerySerienChargen_alt; }
 
@@ -309,7 +303,7 @@ void TSerienChargenFormular::suchen(Db::Dataset* ds, const QString& begriff, con
     SerienSucheVonAnfang = !gefunden;
     SpeedBtnserienChargenSuchen->setText(gefunden ? QStringLiteral("Weiter") : QStringLiteral("Suchen"));
     if (!gefunden) {
-        Dlg::showInformation(meldung(575));
+        Dlg::showInformation(UMeldungstext(0, 575));
         return;
     }
     CmbBoxSerienChargenSuchbegriff->addItem(begriff);
@@ -388,7 +382,7 @@ void TSerienChargenFormular::PanSerienChargenFilterClick() {
 
 void TSerienChargenFormular::DBGridSerienChargenMouseDown() {
     if (TabellenansichtenZurueckgesetzt) return;
-    if (Dlg::askYesNo(meldung(SerienAktuelleTabelle ? 807 : 808)))
+    if (Dlg::askYesNo(UMeldungstext(0, SerienAktuelleTabelle ? 807 : 808)))
         UFeldpositionenSpeichern(SerienAktuelleTabelle ? QStringLiteral("AktSerChar") : QStringLiteral("AltSerChar"));
 }
 

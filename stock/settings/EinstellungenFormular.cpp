@@ -290,11 +290,7 @@ void TEinstellungenFormular::bemerkungenZeigen(const TStartwerte& w) {
 void TEinstellungenFormular::bemerkungSetzen(const TStartwerte& w, TBuchungsart art, int k) {
     const std::optional<int> anzahl = w.bemerkungenAnzahl[UIndex(art)];
     if (!anzahl) {
-        if (k == 1) {
-            QString text;
-            UMeldungstextHolen(Sprachnummer, 753, text);
-            Dlg::showInformation(text);
-        }
+        if (k == 1) Dlg::showInformation(UMeldungstext(Sprachnummer, 753));
         return;
     }
     if (*anzahl < k) return;

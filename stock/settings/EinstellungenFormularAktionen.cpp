@@ -25,12 +25,6 @@ const char* const kRechte[] = {"RIGHTS", "WEWA_BUCHEN", "EK_ZEIGEN", "STATISTIK_
                                "BILD_ZEIGEN", "DOKUMENT_ZEIGEN", "MEMO_ZEIGEN", "BESTELLWESEN_ZEIGEN",
                                "KUNDEN_ZEIGEN", "SERCHARGE_ZEIGEN"};
 
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
-
 // A Windows colour value (blue-green-red) of a colour.
 qint64 windowsWert(const QColor& farbe) {
     return qint64(farbe.red()) | (qint64(farbe.green()) << 8) | (qint64(farbe.blue()) << 16);
@@ -191,7 +185,7 @@ void TEinstellungenFormular::SpeedBtnInfozeileHintergrundfarbeWaehlenClick() {
 // --- grid layouts, clerks, locations, designer ----------------------------------------------
 
 void TEinstellungenFormular::SpeedBtnTabAnsichtResetClick() {
-    if (!Dlg::askYesNo(meldung(750))) return;
+    if (!Dlg::askYesNo(UMeldungstext(Sprachnummer, 750))) return;
     // Only a reset that happened is reported and stops the layouts being saved again.
     try {
         if (!UFeldpositionenSpeichern(QStringLiteral("Leeren"))) return;
@@ -200,7 +194,7 @@ void TEinstellungenFormular::SpeedBtnTabAnsichtResetClick() {
         return;
     }
     TabellenansichtenZurueckgesetzt = true;
-    Dlg::showInformation(meldung(751));
+    Dlg::showInformation(UMeldungstext(Sprachnummer, 751));
 }
 
 void TEinstellungenFormular::BitBtnSachbearbeiterDruckenClick() {

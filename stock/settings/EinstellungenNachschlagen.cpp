@@ -66,9 +66,7 @@ void TEinstellungenFormular::SpeedBtnNachschlagetabelleLoeschenClick() {
         if (!Dlg::askYesNo(QStringLiteral("Möchten den markierten Nachschlagebegriff wirklich löschen"))) return;
         const int item = RadioGrpWelcheTabelle->itemIndex();
         if (item == 2 && lagerorttypVergeben(q->value(QStringLiteral("LAGERORTTYP")).toString())) {
-            QString text;
-            UMeldungstextHolen(Sprachnummer, 752, text);
-            Dlg::showInformation(text);
+            Dlg::showInformation(UMeldungstext(Sprachnummer, 752));
             return;
         }
         if (!q->deleteRecord()) return;

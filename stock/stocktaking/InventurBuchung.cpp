@@ -17,11 +17,7 @@ namespace {
 const QString kStammdatenFehler = QStringLiteral("Fehler beim schreiben in die Stammdatendatei");
 const QString kBewegungFehler = QStringLiteral("Fehler beim schreiben in eine Warenbewegungsdatei");
 
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
+QString meldung(int nummer) { return UMeldungstext(0, nummer); }
 
 QSqlQuery lesen(Db::Connection& con, const QString& sql) {
     QSqlQuery q(con.database_());

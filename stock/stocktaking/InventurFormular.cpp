@@ -20,11 +20,7 @@ TInventurFormular* InventurFormular = nullptr;
 
 namespace {
 
-QString meldung(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
+QString meldung(int nummer) { return UMeldungstext(0, nummer); }
 
 Db::Query* liste() { return DataModuleMain->ZQueryInventur; }
 

@@ -83,11 +83,7 @@ void TLieferantenFormular::DruckenSteuerung(bool alle, bool designer) {
     TReportSteuerungLiLab* r = ReportSteuerungLiLab;
     if (!r) return;
     if (!LiefArtDruckVorbereiten(alle)) {
-        Dlg::showInformation([] {
-            QString t;
-            UMeldungstextHolen(Sprachnummer, 500, t);
-            return t;
-        }());
+        Dlg::showInformation(UMeldungstext(Sprachnummer, 500));
         return;
     }
     struct Grundstellung {

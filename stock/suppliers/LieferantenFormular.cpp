@@ -4,6 +4,7 @@
 
 #include "datamodule/DataModuleMain.h"
 #include "events/Ereignisse.h"
+#include "routines/Formularhilfen.h"
 #include "routines/GridSuche.h"
 #include "routines/HauptfensterWerte.h"
 #include "routines/Meldungen.h"
@@ -12,14 +13,12 @@
 
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorDisplay.h"
-#include "text/WindowsColor.h"
 #include "widgets/BindForm.h"
 
 #include <QFocusEvent>
 #include <QMenu>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <utility>
 
 TLieferantenFormular* LieferantenFormular = nullptr;
@@ -28,28 +27,12 @@ namespace {
 
 using Nav = Widgets::TDBNavigator;
 
-// Sky blue (a Windows colour value) behind the current row.
-constexpr qint64 AktuelleZeile = 15780518;
 const QColor Rot(255, 0, 0);
 const QString AlleDatenfelder = QStringLiteral("< Alle Datenfelder >");
 
 Db::Query* liste() { return DataModuleMain->ZQueryLieferanten; }
 Db::ReadOnlyQuery* zugArtikel() { return DataModuleMain->ZROQueryLieferantenZugArtikel; }
 Db::Query* lieferungen() { return DataModuleMain->ZQueryVar4; }
-
-QString meldungstext(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
-
-bool leer(const Db::Dataset* ds) { return !ds->active() || ds->isEmpty(); }
-
-void faerben(QWidget* w, const QColor& farbe) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, farbe.isValid() ? farbe : w->style()->standardPalette().color(QPalette::Button));
-    w->setPalette(p);
-}
 
 void markieren(QLabel* label, bool an) {
     QFont f = label->font();
@@ -99,12 +82,9 @@ void TLieferantenFormular::menueAnlegen() {
 }
 
 void TLieferantenFormular::gridsEinrichten() {
-    const auto himmelblau = [](QPainter&, const QRect&, const Widgets::CellInfo& zelle, Widgets::CellStyle& stil) {
-        if (zelle.currentRow && !zelle.selected) stil.background = windowsColor(AktuelleZeile);
-    };
     for (Widgets::TDBGrid* g : {DBGridLieferanten, DBGridLieferantenArtikel, DBGridLieferantenLieferungen}) {
         g->setReadOnly(true);
-        g->OnDrawCell = himmelblau;
+        g->OnDrawCell = UAktuelleZeileHimmelblau;
     }
 }
 
@@ -246,7 +226,7 @@ void TLieferantenFormular::statusSetzen(const QString& text) { PanStatus->setTex
 
 void TLieferantenFormular::DBNavLieferantenBeforeAction(Nav::Button knopf) {
     if (knopf != Nav::Delete) return;
-    if (Dlg::showMessage(Dlg::Kind::Confirmation, meldungstext(253), Dlg::Yes | Dlg::No) == Dlg::Yes)
+    if (Dlg::showMessage(Dlg::Kind::Confirmation, UMeldungstext(Sprachnummer, 253), Dlg::Yes | Dlg::No) == Dlg::Yes)
         Dlg::guarded([] { liste()->deleteRecord(); });
     Db::abortOperation();
 }
@@ -302,7 +282,7 @@ void TLieferantenFormular::LieferantenSortieren(const QString& spalte) {
     const std::optional<QString> sql = ULieferantenSortierSql(spalte);
     if (!sql) return;
     Db::Query* q = liste();
-    const QVariant nummer = leer(q) ? QVariant() : q->value(QStringLiteral("LIEFERANTENNUMMER"));
+    const QVariant nummer = UDatenmengeLeer(q) ? QVariant() : q->value(QStringLiteral("LIEFERANTENNUMMER"));
     q->disableControls();
     struct Frei {
         Db::Query* q;
@@ -352,7 +332,7 @@ void TLieferantenFormular::RadioGrpLieferantenSuchmodusClick() {
 
 void TLieferantenFormular::filterMarkenSetzen(bool aktiv) {
     PanFilter->setText(aktiv ? QStringLiteral("Filter aktiv") : QString());
-    faerben(PanLieferantenAllesZeigen, aktiv ? Rot : QColor());
+    UFlaecheFaerben(PanLieferantenAllesZeigen, aktiv ? Rot : QColor());
 }
 
 void TLieferantenFormular::SpeedBtnLieferantenAllesZeigenClick() { LieferantenSortieren(LieferantenSortierfeld); }
@@ -390,7 +370,7 @@ void TLieferantenFormular::suchen() {
     q->enableControls();
     LieferantenSucheNeu = !treffer;
     SpeedBtnLieferantenSuchen->setText(treffer ? QStringLiteral("Weiter") : QStringLiteral("Suchen"));
-    if (!treffer) Dlg::showInformation(meldungstext(575));
+    if (!treffer) Dlg::showInformation(UMeldungstext(Sprachnummer, 575));
 }
 
 // "Filter/Exakt" and "Filter/Teilstring": the field is one of the list's
@@ -448,7 +428,7 @@ bool TLieferantenFormular::ZugLieferEinfuegen() {
 
 // The database's text when the count or the insert fails.
 void TLieferantenFormular::SpeedBtnLieferantenArtikelZuordnenClick() {
-    if (leer(liste()) || leer(DataModuleMain->ZQueryMain)) return;
+    if (UDatenmengeLeer(liste()) || UDatenmengeLeer(DataModuleMain->ZQueryMain)) return;
     if (Dlg::showMessage(Dlg::Kind::Confirmation,
                          QStringLiteral("Möchten Sie diesen Lieferanten dem Lieferantenpool des aktuellen Artikel "
                                         "hinzufügen"),
@@ -479,7 +459,7 @@ void TLieferantenFormular::ZugLieferantenAktualisieren() {
 // --- articles and deliveries ------------------------------------------------------------------------------
 
 void TLieferantenFormular::SpeedBtnArtikelZeigenClick() {
-    if (leer(zugArtikel())) {
+    if (UDatenmengeLeer(zugArtikel())) {
         UMeldungAnzeigen(Dlg::Kind::Information, 150, Sprachnummer);
         return;
     }
@@ -513,7 +493,7 @@ void TLieferantenFormular::LieferungenLaden() {
         q->setFieldDefs(ULieferungenSpalten());
         if (nurMarkierter)
             q->setParam(QStringLiteral("P1"),
-                        leer(zugArtikel()) ? QString() : zugArtikel()->fieldByName(QStringLiteral("ARTIKELNUMMER")).asString());
+                        UDatenmengeLeer(zugArtikel()) ? QString() : zugArtikel()->fieldByName(QStringLiteral("ARTIKELNUMMER")).asString());
         q->setMasterSource(DataModuleMain->DataSrcLieferanten);
         q->open();
     } catch (const Db::DatabaseError&) {

@@ -159,11 +159,7 @@ private:
 };
 
 // A catalogue text in German.
-inline QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
-}
+inline QString meldung(int nummer) { return UMeldungstext(SpracheDeutsch, nummer); }
 
 // The first column of the first row of a query (NULL when it has none); the
 // values go to the parameters :P1, :P2, ... in order.

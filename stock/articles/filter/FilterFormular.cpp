@@ -23,9 +23,7 @@ const QString kFeld1Eintrag = QStringLiteral("Artikelbezeichnung [ARTIKELBEZEICH
 const QString kDateifilter = QStringLiteral("*.tkz (*.tkz)");
 
 void katalogFehler(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    Dlg::showError(text);
+    Dlg::showError(UMeldungstext(Sprachnummer, nummer));
 }
 
 void stillVersuchen(const std::function<void()>& arbeit) {

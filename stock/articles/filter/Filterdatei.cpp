@@ -16,9 +16,7 @@ namespace {
 const QString kChecked = QStringLiteral("Checked");
 
 void katalogFehler(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    Dlg::showError(text);
+    Dlg::showError(UMeldungstext(Sprachnummer, nummer));
 }
 
 QString haken(const QCheckBox* box) { return box->isChecked() ? kChecked : QString(); }

@@ -14,11 +14,7 @@ namespace {
 
 const QString OrtBedingung = QStringLiteral(" WHERE (ARTIKELNUMMER = ?) and (LAGER = ?) and (LAGERORT = ?)");
 
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
-}
+QString meldung(int nummer) { return UMeldungstext(SpracheDeutsch, nummer); }
 
 bool leer(const QVariant& v) { return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty(); }
 

@@ -27,12 +27,6 @@ namespace {
 const QString Ohneartikel = QStringLiteral("Bitte wählen Sie zunächst den Artikel");
 const QString AlleFelder = QStringLiteral("< Alle Datenfelder >");
 
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
-
 // Fills a drop-down in one step: a model set at once opens at once, also
 // with 100,000 entries.
 void listeSetzen(QComboBox* box, const QStringList& eintraege, int auswahl = -1) {
@@ -668,7 +662,7 @@ void TWarenbewegungenEditFormular::SpeedBtnArtikelwahlStammdatenSuchenClick() {
     } else {
         SucheVonAnfang = true;
         SpeedBtnArtikelwahlStammdatenSuchen->setText(QStringLiteral("&Suchen"));
-        Dlg::showInformation(meldung(575));
+        Dlg::showInformation(UMeldungstext(Sprachnummer, 575));
     }
 }
 
@@ -702,7 +696,7 @@ void TWarenbewegungenEditFormular::SpeedBtnArtikelwahlAuswaehlenClick() {
         return;
     }
     if (!ZwFertigteil.isEmpty() && ZwFertigteil == ZwGewaehlteArtikelnummer) {
-        Dlg::showError(meldung(643));
+        Dlg::showError(UMeldungstext(Sprachnummer, 643));
         return;
     }
     artikelWaehlen(ZwGewaehlteArtikelnummer);

@@ -23,11 +23,7 @@
 
 namespace {
 
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
+QString meldung(int nummer) { return UMeldungstext(Sprachnummer, nummer); }
 
 Db::Connection& stock() { return *DataModuleMain->ZConMain; }
 

@@ -50,11 +50,7 @@ TWaSerienbelegDrucker& serienbelegDrucker() {
     return drucker;
 }
 
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
-}
+QString meldung(int nummer) { return UMeldungstext(SpracheDeutsch, nummer); }
 
 // A fault of the input: its message, the control focused, true.
 bool fehler(Dlg::Kind art, const QString& text, QWidget* fokus) {

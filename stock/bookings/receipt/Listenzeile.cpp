@@ -73,11 +73,7 @@ bool UZeilenfehler(const TZeilenpruefung& p, const QString& text, const QString&
     return false;
 }
 
-QString UZeilenMeldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(Sprachnummer, nummer, text);
-    return text;
-}
+QString UZeilenMeldung(int nummer) { return UMeldungstext(Sprachnummer, nummer); }
 
 QString UZeilenFehlertext(const QString& artikelnummer, const QString& lager, const QString& lagerort, int nummer) {
     return QStringLiteral("Artikelnummer: ") + artikelnummer + QStringLiteral("\rLagernummer/Lagerort: ") + lager +

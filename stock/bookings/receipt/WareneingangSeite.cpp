@@ -39,11 +39,7 @@ void still(F&& f) {
     }
 }
 
-QString katalogtext(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
-}
+QString katalogtext(int nummer) { return UMeldungstext(SpracheDeutsch, nummer); }
 
 // A fault of the check: its message, the focus on the control to correct.
 bool fehler(Dlg::Kind art, const QString& text, QWidget* feld) {

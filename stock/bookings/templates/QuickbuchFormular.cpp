@@ -19,11 +19,7 @@ TQuickbuchFormular* QuickbuchFormular = nullptr;
 
 namespace {
 
-QString katalogtext(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
-}
+QString katalogtext(int nummer) { return UMeldungstext(SpracheDeutsch, nummer); }
 
 QString bemerkungsfeld(int i) { return i == 0 ? QStringLiteral("BEMERKUNG") : QStringLiteral("BEMERKUNG%1").arg(i + 1); }
 

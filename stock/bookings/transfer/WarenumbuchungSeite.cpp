@@ -29,11 +29,7 @@ namespace {
 const QString TextMengeGroesser0 = QStringLiteral("Bitte geben Sie einen numerischen Wert größer 0 im Datenfeld Menge ein");
 const QString TextMengeNumerisch = QStringLiteral("Bitte geben Sie einen numerischen Wert im Datenfeld Menge ein");
 
-QString meldung(int nummer) {
-    QString text;
-    UMeldungstextHolen(SpracheDeutsch, nummer, text);
-    return text;
-}
+QString meldung(int nummer) { return UMeldungstext(SpracheDeutsch, nummer); }
 
 bool fehler(Dlg::Kind art, const QString& text, QWidget* fokus) {
     Dlg::showMessage(art, text);

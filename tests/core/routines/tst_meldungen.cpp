@@ -68,6 +68,8 @@ private slots:
     void kanten_data();
     void kanten();
     void leererTextBleibtLeer();
+    void textAlsWert_data();
+    void textAlsWert();
     void nummernJeBlock();
     void deutscheTexteVollstaendig();
     void spanischeTexteUndHinweise();
@@ -124,6 +126,26 @@ void TestMeldungen::leererTextBleibtLeer() {
     text = QStringLiteral("alter Inhalt ");
     UMeldungstextHolen(SpracheDeutsch, 790, text);
     QCOMPARE(text, QStringLiteral("Falsches Paßwort"));
+}
+
+// The returning form: the catalogue text, or empty where the look-up finds none.
+void TestMeldungen::textAlsWert_data() {
+    QTest::addColumn<int>("sprache");
+    QTest::addColumn<int>("nummer");
+    QTest::addColumn<QString>("erwartet");
+
+    QTest::newRow("deutsch 790") << int(SpracheDeutsch) << 790 << "Falsches Paßwort";
+    QTest::newRow("spanisch 614") << int(SpracheSpanisch) << 614 << "Desea registrar los Movimientos";
+    QTest::newRow("unbekannte Nummer") << int(SpracheDeutsch) << 28 << QString();
+    QTest::newRow("englisch ohne Text") << int(SpracheEnglisch) << 3 << QString();
+    QTest::newRow("unbekannte Sprache") << 3 << 1 << QString();
+}
+
+void TestMeldungen::textAlsWert() {
+    QFETCH(int, sprache);
+    QFETCH(int, nummer);
+    QFETCH(QString, erwartet);
+    QCOMPARE(UMeldungstext(sprache, nummer), erwartet);
 }
 
 // The catalogue's blocks by module: first and last number and how many

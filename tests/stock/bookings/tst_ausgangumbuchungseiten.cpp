@@ -28,11 +28,7 @@ namespace {
 Db::Connection& con() { return *DataModuleMain->ZConMain; }
 QVariant wert(const QString& sql) { return ersterWert(con(), sql); }
 
-QString text(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
+QString text(int nummer) { return UMeldungstext(0, nummer); }
 
 QStringList eintraege(const QComboBox* c) {
     QStringList t;

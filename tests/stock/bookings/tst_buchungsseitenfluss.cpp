@@ -42,11 +42,7 @@ QVariant wert(const QString& sql, const QVariantList& werte = {}) { return erste
 
 int anzahl(const QString& tabelle) { return wert(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).toInt(); }
 
-QString text(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
+QString text(int nummer) { return UMeldungstext(0, nummer); }
 
 // The chart as its openers see it: records how it was asked to open.
 class GrafikAttrappe : public TGrafikSicht {

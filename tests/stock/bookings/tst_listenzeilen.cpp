@@ -7,6 +7,7 @@
 // article from two connections at once.
 
 #include "BackendZeilen.h"
+#include "Bestandsabfragen.h"
 #include "TestMain.h"
 
 #include "bookings/issue/WarenausgangBuchung.h"
@@ -28,20 +29,13 @@
 
 using TervaniTest::meldung;
 
+using namespace TervaniTest::Bestand;
+
 namespace {
 
 const QDate Datum(2026, 3, 10);
 const QString DatumText = QStringLiteral("10.03.2026");
 
-Db::Connection& con() { return *DataModuleMain->ZConMain; }
-
-QVariant wert(const QString& sql, const QVariantList& werte = {}) {
-    const auto zeile = UErsteZeile(con(), sql, werte);
-    return zeile ? zeile->value(0) : QVariant();
-}
-QVariant artikelWert(const char* spalte, const QString& artikel = QStringLiteral("A1")) {
-    return wert(QStringLiteral("SELECT %1 FROM Stammdaten WHERE ARTIKELNUMMER = ?").arg(QLatin1String(spalte)), {artikel});
-}
 // A location's column; "fehlt" when the article has no row there.
 QVariant ortWert(const char* spalte, const QString& ort, int lager = 1) {
     const auto zeile = UErsteZeile(con(),
@@ -51,9 +45,6 @@ QVariant ortWert(const char* spalte, const QString& ort, int lager = 1) {
                                    {lager, ort});
     return zeile ? zeile->value(0) : QVariant(QStringLiteral("fehlt"));
 }
-int anzahl(const QString& tabelle) { return wert(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).toInt(); }
-QDate datumVon(const QVariant& v) { return v.isNull() ? QDate() : v.toDateTime().date(); }
-
 void lagerAnlegen(int lager, const QString& ort, const QString& gesperrt = QString()) {
     con().execute(QStringLiteral("INSERT INTO Lager (LAGER, LAGERORT, GESPERRT) VALUES (?, ?, ?)"), {lager, ort, gesperrt});
 }

@@ -5,6 +5,7 @@
 // workstation between the check and the transaction.
 
 #include "BackendZeilen.h"
+#include "Bestandsabfragen.h"
 #include "TestMain.h"
 
 #include "bookings/bom/Stueckliste.h"
@@ -16,18 +17,11 @@
 
 using TervaniTest::meldung;
 
+using namespace TervaniTest::Bestand;
+
 namespace {
 
 const QDate Datum(2026, 3, 10); // the receipt's date; the components carry today's
-
-Db::Connection& con() { return *DataModuleMain->ZConMain; }
-
-QVariant wert(const QString& sql, const QVariantList& werte = {}) {
-    const auto zeile = UErsteZeile(con(), sql, werte);
-    return zeile ? zeile->value(0) : QVariant();
-}
-
-int anzahl(const QString& tabelle) { return wert(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).toInt(); }
 
 double bestand(const char* artikel) {
     return wert(QStringLiteral("SELECT LAGERBESTAND FROM Stammdaten WHERE ARTIKELNUMMER = ?"), {QLatin1String(artikel)})

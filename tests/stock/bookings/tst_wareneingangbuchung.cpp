@@ -6,6 +6,7 @@
 // two threads booking one article at once.
 
 #include "BackendZeilen.h"
+#include "Bestandsabfragen.h"
 #include "TestMain.h"
 
 #include "bookings/receipt/WareneingangBuchung.h"
@@ -19,32 +20,19 @@
 #include <QThread>
 #include <memory>
 
+using namespace TervaniTest::Bestand;
+
 namespace {
 
 const QDate Datum(2026, 3, 10);
 const QString Lieferant30 = QStringLiteral("Lieferant mit dreißig Zeichen!"); // 30 characters
 const QString Bearbeiter30 = QStringLiteral("Sachbearbeiterin Mustermann-X"); // 29, +1 below
 
-Db::Connection& con() { return *DataModuleMain->ZConMain; }
-
-QVariant wert(const QString& sql, const QVariantList& werte = {}) {
-    const auto zeile = UErsteZeile(con(), sql, werte);
-    return zeile ? zeile->value(0) : QVariant();
-}
-
-QVariant artikelWert(const char* spalte) {
-    return wert(QStringLiteral("SELECT %1 FROM Stammdaten WHERE ARTIKELNUMMER = 'A1'").arg(QLatin1String(spalte)));
-}
-
 QVariant ortWert(const char* spalte, int lager = 1, const QString& ort = QStringLiteral("R1")) {
     return wert(QStringLiteral("SELECT %1 FROM Lagerorte WHERE ARTIKELNUMMER = 'A1' AND LAGER = ? AND LAGERORT = ?")
                     .arg(QLatin1String(spalte)),
                 {lager, ort});
 }
-
-int anzahl(const QString& tabelle) { return wert(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).toInt(); }
-
-QDate datumVon(const QVariant& v) { return v.isNull() ? QDate() : v.toDateTime().date(); }
 
 TWareneingangDaten eingang(const QString& menge = QStringLiteral("5")) {
     TWareneingangDaten d;

@@ -5,6 +5,7 @@
 // between two locations.
 
 #include "BackendZeilen.h"
+#include "Bestandsabfragen.h"
 #include "TestMain.h"
 
 #include "bookings/transfer/WarenumbuchungSeite.h"
@@ -23,37 +24,23 @@
 #include <QThread>
 #include <memory>
 
+using namespace TervaniTest::Bestand;
+
 namespace {
 
 const QDate Datum(2026, 3, 10);
 
-Db::Connection& con() { return *DataModuleMain->ZConMain; }
-
-QVariant wert(const QString& sql, const QVariantList& werte = {}) {
-    const auto zeile = UErsteZeile(con(), sql, werte);
-    return zeile ? zeile->value(0) : QVariant();
-}
-QVariant artikelWert(const char* spalte) {
-    return wert(QStringLiteral("SELECT %1 FROM Stammdaten WHERE ARTIKELNUMMER = 'A1'").arg(QLatin1String(spalte)));
-}
 QVariant ortWert(const QString& ort, const char* spalte) {
     return wert(QStringLiteral("SELECT %1 FROM Lagerorte WHERE ARTIKELNUMMER = 'A1' AND LAGER = 1 AND LAGERORT = ?")
                     .arg(QLatin1String(spalte)),
                 {ort});
 }
-int anzahl(const QString& tabelle) { return wert(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).toInt(); }
-QDate datumVon(const QVariant& v) { return v.isNull() ? QDate() : v.toDateTime().date(); }
-
 void ortAnlegen(const QString& ort, double bestand, const QVariant& umbuchung = QVariant(),
                 const QString& gesperrt = QString()) {
     con().execute(QStringLiteral("INSERT INTO Lagerorte (ARTIKELNUMMER, LAGER, LAGERORT, LAGERORTBESTAND, "
                                  "UMBUCHUNGSDATUM, GESPERRT) VALUES ('A1', 1, ?, ?, ?, ?)"),
                   {ort, bestand, umbuchung, gesperrt});
 }
-void lagerAnlegen(const QString& ort, const QString& gesperrt = QString()) {
-    con().execute(QStringLiteral("INSERT INTO Lager (LAGER, LAGERORT, GESPERRT) VALUES (1, ?, ?)"), {ort, gesperrt});
-}
-
 QStringList stand() {
     QStringList s;
     for (const char* spalte : {"LAGERBESTAND", "LETZTE_UMB"}) s << artikelWert(spalte).toString();

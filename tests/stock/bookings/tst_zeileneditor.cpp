@@ -24,11 +24,7 @@ Db::Connection& con() { return *DataModuleMain->ZConMain; }
 
 QVariant wert(const QString& sql) { return TervaniTest::ersterWert(con(), sql); }
 
-QString text(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
+QString text(int nummer) { return UMeldungstext(0, nummer); }
 
 // A caller with the main list cut to one group.
 class TGruppenAufrufer : public TEditorAufrufer {

@@ -25,11 +25,7 @@ Db::Connection& con() { return *DataModuleMain->ZConMain; }
 Db::Connection& prv() { return *DataModuleMain->ZConPrv; }
 QVariant wert(Db::Connection& c, const QString& sql) { return TervaniTest::ersterWert(c, sql); }
 
-QString text(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
+QString text(int nummer) { return UMeldungstext(0, nummer); }
 
 void zeileAnlegen(int zaehler, const QString& gebucht = QString()) {
     prv().execute("INSERT INTO WB_WARENAUSGANGPRV (EINGANG_AUSGANG_UMBUCH, ARTIKELNUMMER, LAGER, LAGERORT, MENGE, "

@@ -35,11 +35,7 @@ Db::Connection& prv() { return *DataModuleMain->ZConPrv; }
 QVariant wert(Db::Connection& c, const QString& sql) { return TervaniTest::ersterWert(c, sql); }
 QVariant wert(const QString& sql) { return wert(con(), sql); }
 
-QString text(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
+QString text(int nummer) { return UMeldungstext(0, nummer); }
 QString gebuchtText(int n) { return text(612) + QString::number(n) + text(613); }
 
 double ortBestand(const QString& artikel, const QString& ort) {

@@ -5,6 +5,7 @@
 // changes between the questions and the transaction.
 
 #include "BackendZeilen.h"
+#include "Bestandsabfragen.h"
 #include "TestMain.h"
 
 #include "datamodule/DataModuleMain.h"
@@ -19,29 +20,16 @@
 
 using TervaniTest::meldung;
 
+using namespace TervaniTest::Bestand;
+
 namespace {
 
 const QDate Tag(2026, 3, 10);
-
-Db::Connection& con() { return *DataModuleMain->ZConMain; }
-
-QVariant wert(const QString& sql, const QVariantList& werte = {}) {
-    const auto zeile = UErsteZeile(con(), sql, werte);
-    return zeile ? zeile->value(0) : QVariant();
-}
-
-QVariant artikelWert(const char* spalte) {
-    return wert(QStringLiteral("SELECT %1 FROM Stammdaten WHERE ARTIKELNUMMER = 'A1'").arg(QLatin1String(spalte)));
-}
 
 QVariant ortWert(const char* spalte) {
     return wert(QStringLiteral("SELECT %1 FROM Lagerorte WHERE ARTIKELNUMMER = 'A1' AND LAGER = 1 AND LAGERORT = 'R1'")
                     .arg(QLatin1String(spalte)));
 }
-
-QDate datumVon(const QVariant& v) { return v.isNull() ? QDate() : v.toDateTime().date(); }
-
-int anzahl(const QString& tabelle) { return wert(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).toInt(); }
 
 QVariant tag(int versatz) { return Tag.addDays(versatz).startOfDay(); }
 

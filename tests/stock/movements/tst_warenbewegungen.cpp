@@ -28,11 +28,7 @@ const QDate kTag1(2024, 3, 5), kTag2(2024, 3, 20), kTag3(2023, 7, 1);
 
 QDateTime um(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
-QString meldungstext(int nummer) {
-    QString t;
-    UMeldungstextHolen(0, nummer, t);
-    return t;
-}
+QString meldungstext(int nummer) { return UMeldungstext(0, nummer); }
 
 } // namespace
 

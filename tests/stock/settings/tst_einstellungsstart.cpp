@@ -250,9 +250,7 @@ private slots:
                        {"BEZEICHNUNG_WA_NUMMER", "Auftrag"}});
         setzen(true, {{"SERCHARGE_ZEIGEN", "J"}});
         auto form = starten();
-        QString text;
-        UMeldungstextHolen(0, 753, text);
-        QCOMPARE(m_dialoge->texts(), QStringList{text});
+        QCOMPARE(m_dialoge->texts(), QStringList{UMeldungstext(0, 753)});
         QCOMPARE(m_fenster->mit("bemerkung "), (QStringList{"bemerkung WA 1", "bemerkung WA 2"}));
         QCOMPARE(m_fenster->mit("bemerkungname"), QStringList{"bemerkungname WA 2 Kostenstelle"});
         QCOMPARE(m_fenster->mit("nummer"), QStringList{"nummer WA Auftrag"});
