@@ -6,6 +6,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorDisplay.h"
 #include "reports/ReportSteuerungLiLab.h"
+#include "routines/Formularhilfen.h"
 #include "routines/Einstellungswerte.h"
 #include "routines/Feldpositionen.h"
 #include "routines/HauptfensterWerte.h"
@@ -46,9 +47,6 @@ const std::array<Bericht, 8> kBerichte = {{
 constexpr int kJournalbericht = 6;
 constexpr int kKundenbericht = 7;
 
-// Sky blue (a Windows colour value) behind the current row.
-constexpr qint64 kAktuelleZeile = 15780518;
-
 // The stretch of the visible lists, one, two or three of them.
 constexpr std::array<std::array<int, 3>, 3> kAnteile{{{580, 0, 0}, {287, 258, 0}, {202, 173, 173}}};
 
@@ -58,8 +56,6 @@ const QStringList kArtikelspalten{QStringLiteral("ARTIKELNUMMER"), QStringLitera
 void meldung(int nummer) {
     Dlg::showInformation(UMeldungstext(Sprachnummer, nummer));
 }
-
-bool leer(const Db::Dataset* ds) { return !ds || !ds->active() || ds->isEmpty(); }
 
 // The fields as they stand (order, widths, visibility) become the view's
 // declarations, so a read with another statement keeps the user's layout.
@@ -141,9 +137,7 @@ void TWarenbewegungenFormular::FormCreate() {
         Widgets::TDBGrid* g = grid(j);
         g->setDataSource(quellen[size_t(j)]);
         g->setReadOnly(true);
-        g->OnDrawCell = [](QPainter&, const QRect&, const Widgets::CellInfo& zelle, Widgets::CellStyle& stil) {
-            if (zelle.currentRow && !zelle.selected) stil.background = windowsColor(kAktuelleZeile);
-        };
+        g->OnDrawCell = UAktuelleZeileHimmelblau;
         UFeldpositionenGridAnmelden(QString::fromLatin1(kWarbewTabKz[size_t(j)]), g);
     }
     InfozeileFaerben();
@@ -408,7 +402,7 @@ void TWarenbewegungenFormular::SpeedBtnWarenbewDruckenClick() {
 void TWarenbewegungenFormular::tabelleDrucken(int eintrag) {
     const Bericht& b = kBerichte[size_t(eintrag)];
     Db::ReadOnlyQuery* q = sicht(b.journal);
-    if (leer(q)) return meldung(b.leerMeldung);
+    if (UDatenmengeLeer(q)) return meldung(b.leerMeldung);
     Parameterliste parameter;
     QString sql = q->sql();
     const bool einArtikel = q->masterSource() != nullptr;
@@ -427,7 +421,7 @@ void TWarenbewegungenFormular::tabelleDrucken(int eintrag) {
 // "Warenbewegungen": the report control's multi-table job walks the three
 // views as they stand; their grids stay still meanwhile.
 void TWarenbewegungenFormular::journalberichtDrucken() {
-    if (leer(sicht(Journal::Eingang)) && leer(sicht(Journal::Ausgang)) && leer(sicht(Journal::Umbuch)))
+    if (UDatenmengeLeer(sicht(Journal::Eingang)) && UDatenmengeLeer(sicht(Journal::Ausgang)) && UDatenmengeLeer(sicht(Journal::Umbuch)))
         return meldung(205);
     for (Journal j : AlleJournale) sicht(j)->disableControls();
     struct Freigabe {

@@ -8,6 +8,7 @@
 #include "datamodule/DataModuleMain.h"
 #include "events/Ereignisse.h"
 #include "reports/ReportSteuerungLiLab.h"
+#include "routines/Formularhilfen.h"
 #include "routines/Einstellungswerte.h"
 #include "routines/Feldpositionen.h"
 #include "routines/GridSuche.h"
@@ -18,7 +19,6 @@
 #include "db/Transaktion.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorDisplay.h"
-#include "text/WindowsColor.h"
 #include "widgets/BindForm.h"
 
 #include <QDir>
@@ -30,8 +30,7 @@ TBestellwesenFormular* BestellwesenFormular = nullptr;
 
 namespace {
 
-// Sky blue (a Windows colour value) behind the current row; lime behind booked lines.
-constexpr qint64 AktuelleZeile = 15780518;
+// Lime behind booked lines.
 const QColor Limone(0, 255, 0);
 const QString AlleDatenfelder = QStringLiteral("< Alle Datenfelder >");
 
@@ -40,10 +39,8 @@ Db::Query* bestellungen() { return DataModuleMain->ZQueryPrvBestell; }
 Db::Connection& lager() { return *DataModuleMain->ZConMain; }
 Db::Connection& prv() { return *DataModuleMain->ZConPrv; }
 
-bool leer(const Db::Dataset* ds) { return !ds->active() || ds->isEmpty(); }
-
 QString aktuelleArtikelnummer(const Db::Dataset* ds) {
-    return leer(ds) ? QString() : ds->fieldByName(QStringLiteral("ARTIKELNUMMER")).asString();
+    return UDatenmengeLeer(ds) ? QString() : ds->fieldByName(QStringLiteral("ARTIKELNUMMER")).asString();
 }
 
 } // namespace
@@ -78,15 +75,12 @@ void TBestellwesenFormular::FormCreate() {
 
 void TBestellwesenFormular::gridsEinrichten() {
     DBGridBestellvorschlaege->setReadOnly(true);
-    DBGridBestellvorschlaege->OnDrawCell = [](QPainter&, const QRect&, const Widgets::CellInfo& zelle,
-                                              Widgets::CellStyle& stil) {
-        if (zelle.currentRow && !zelle.selected) stil.background = windowsColor(AktuelleZeile);
-    };
+    DBGridBestellvorschlaege->OnDrawCell = UAktuelleZeileHimmelblau;
     DBGridBestellungen->OnDrawCell = [](QPainter&, const QRect&, const Widgets::CellInfo& zelle,
                                         Widgets::CellStyle& stil) {
         if (zelle.selected) return;
         if (zelle.value(QStringLiteral("BESTELLT")).toString() == QLatin1String("T")) stil.background = Limone;
-        if (zelle.currentRow) stil.background = windowsColor(AktuelleZeile);
+        if (zelle.currentRow) stil.background = UFarbeAktuelleZeile();
     };
     UFeldpositionenGridAnmelden(QStringLiteral("Bestellvor"), DBGridBestellvorschlaege);
     UFeldpositionenGridAnmelden(QStringLiteral("Bestell"), DBGridBestellungen);
@@ -160,7 +154,7 @@ void TBestellwesenFormular::FormDeactivate() {
 }
 
 void TBestellwesenFormular::BitBtnBestellwesenSchliessenClick() {
-    if (!leer(bestellungen()) && Dlg::askYesNo(UBestellMeldung(156))) {
+    if (!UDatenmengeLeer(bestellungen()) && Dlg::askYesNo(UBestellMeldung(156))) {
         UTabelleLeeren(QStringLiteral("Bestell"), 0);
         bestellungenNeuOeffnen();
     }
@@ -187,7 +181,7 @@ void TBestellwesenFormular::RadioGrpBestellwesenSelektionClick() { Bestellvorsch
 void TBestellwesenFormular::RadioGrpBestellwesenSortClick() { Bestellvorschlaege_Oeffnen(); }
 
 void TBestellwesenFormular::SpeedBtnBestellvorschlaegeDruckenClick() {
-    if (leer(vorschlaege())) {
+    if (UDatenmengeLeer(vorschlaege())) {
         Dlg::showInformation(UBestellMeldung(151));
         return;
     }
@@ -213,7 +207,7 @@ void TBestellwesenFormular::Bestellung_Uebernehmen() {
 }
 
 void TBestellwesenFormular::SpeedBtnKopierenClick() {
-    if (leer(vorschlaege())) {
+    if (UDatenmengeLeer(vorschlaege())) {
         Dlg::showInformation(UBestellMeldung(151));
         return;
     }
@@ -226,7 +220,7 @@ void TBestellwesenFormular::SpeedBtnKopierenClick() {
 }
 
 void TBestellwesenFormular::SpeedBtnAlleKopierenClick() {
-    if (leer(vorschlaege())) {
+    if (UDatenmengeLeer(vorschlaege())) {
         Dlg::showInformation(UBestellMeldung(151));
         return;
     }
@@ -237,7 +231,7 @@ void TBestellwesenFormular::SpeedBtnAlleKopierenClick() {
 // --- booking ------------------------------------------------------------------------------------
 
 void TBestellwesenFormular::SpeedBtnBestellungenBuchenClick() {
-    if (leer(bestellungen())) {
+    if (UDatenmengeLeer(bestellungen())) {
         Dlg::showInformation(UBestellMeldung(152));
         return;
     }
@@ -277,7 +271,7 @@ void TBestellwesenFormular::buchungsmeldungenZeigen(const TBestellbuchung& e) {
 
 void TBestellwesenFormular::SpeedBtnBestellungenImportClick() {
     if (!Dlg::askYesNo(UBestellMeldung(173))) return;
-    if (!leer(bestellungen()) && Dlg::askYesNo(UBestellMeldung(603))) {
+    if (!UDatenmengeLeer(bestellungen()) && Dlg::askYesNo(UBestellMeldung(603))) {
         try {
             TAusleihe<Db::Query> var2(DataModuleMain->ZQueryVar2, DataModuleMain->ZConPrv);
             Db::inTransaktion(prv(), [&] {
@@ -308,7 +302,7 @@ void TBestellwesenFormular::DBGridBestellvorschlaegeMouseDown() {
 }
 
 void TBestellwesenFormular::SpeedBtnBestellvorschlagFindenClick() {
-    if (leer(bestellungen())) {
+    if (UDatenmengeLeer(bestellungen())) {
         Dlg::showInformation(UBestellMeldung(152));
         return;
     }

@@ -181,9 +181,7 @@ void TReportSteuerungLiLab::masterDetailReport(int bericht, Knopf knopf)
     } grundstellung{this};
     const bool lagerorte = bericht == 1;
     if (!(lagerorte ? ArtikelLagerorte_Vorbereiten() : ArtikelLieferanten_Vorbereiten())) {
-        QString text;
-        UMeldungstextHolen(Sprachnummer, 500, text);
-        Dlg::showInformation(text);
+        Dlg::showInformation(UMeldungstext(Sprachnummer, 500));
         return;
     }
     if (lagerorte) ArtikelLagerorte_Variable();

@@ -226,8 +226,7 @@ private slots:
     void vorbereitungScheitert() {
         m_daten.ZQueryMain->close();
         m_daten.ZQueryMain->setSql("SELECT * FROM GibtEsNicht");
-        QString text;
-        UMeldungstextHolen(0, 500, text);
+        const QString text = UMeldungstext(SpracheDeutsch, 500);
         for (int bericht : {1, 2}) {
             m_form->RadioGrpReportWahl->setItemIndex(bericht);
             m_form->SpeedBtnVorschau->click();
