@@ -145,13 +145,18 @@ void Dataset::close() {
     if (!active()) return;
     if (!fire(BeforeClose)) return;
     if (m_state == State::Insert) removeEditRow();
+    closeRows();
+    fire(AfterClose);
+}
+
+// Closes the cursor and drops the rows without the close events.
+void Dataset::closeRows() {
     m_state = State::Browse;
     doClose();
     resetBuffer();
     setState(State::Inactive);
     emit rowsReset();
     notifyRecord();
-    fire(AfterClose);
 }
 
 void Dataset::resetBuffer() {
@@ -205,12 +210,7 @@ void Dataset::reread() {
     try {
         requery();
     } catch (...) {
-        m_state = State::Browse;
-        doClose();
-        resetBuffer();
-        setState(State::Inactive);
-        emit rowsReset();
-        notifyRecord();
+        closeRows();
         throw;
     }
 }

@@ -249,6 +249,7 @@ protected:
     int fetchRowsPortion() const { return m_fetchRows > 0 ? m_fetchRows : 250; }
     void fetchAll();
     void resetBuffer();
+    void closeRows();
     int columnCount() const { return m_columnCount; }
     // The current record's stored values: replaced after a re-read, or
     // dropped when the record is gone.
