@@ -81,14 +81,11 @@ bool Warenausgang_StammdatenBuchen(Db::Connection& con, const TWarenausgangDaten
 
 bool Warenausgang_LagerortbestandLesen(Db::Connection& con, const TWarenausgangDaten& d, double& bestand,
                                        QString& datumText) {
-    const std::optional<int> lager = lagerNummer(d.lager);
-    if (!lager) return false;
-    const std::optional<TLagerortZeile> zeile =
-        ULagerortLesen(con, d.artikelnummer, *lager, d.lagerort, con.inTransaction());
-    if (!zeile) return false;
-    bestand = zeile->bestand;
-    datumText = UZeilenDatumText(zeile->daten[static_cast<int>(TLagerortDatum::Ausgang)]);
-    return true;
+    TListenzeile zeile;
+    zeile.artikelnummer = d.artikelnummer;
+    zeile.lager = d.lager;
+    zeile.lagerort = d.lagerort;
+    return UZeilenLagerortLesen(con, zeile, TLagerortDatum::Ausgang, bestand, datumText);
 }
 
 bool Warenausgang_LagerorteBuchen(Db::Connection& con, const TWarenausgangDaten& d, TWarenausgangWerte& w) {
