@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -190,6 +191,18 @@ void TestEngine::einBenutzerOhneRootRechte() {
     con->execute(QStringLiteral("INSERT INTO ARTIKELGRUPPEN (GRUPPE) VALUES ('root')"));
 
     Prozess nobody;
+    // A sanitizer build names its leak suppressions by a path in the source
+    // tree, which nobody may not reach: the probe gets a copy beside itself.
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    const QString lsan = umgebung.value(QStringLiteral("LSAN_OPTIONS"));
+    static const QRegularExpression unterdrueckungen(QStringLiteral("suppressions=([^:]+)"));
+    if (const QRegularExpressionMatch m = unterdrueckungen.match(lsan); m.hasMatch()) {
+        const QString kopie = ordner.filePath(QStringLiteral("lsan.supp"));
+        QVERIFY(QFile::copy(m.captured(1), kopie));
+        QVERIFY(QFile::setPermissions(kopie, QFile::ReadOwner | QFile::ReadOther));
+        umgebung.insert(QStringLiteral("LSAN_OPTIONS"), QString(lsan).replace(m.captured(1), kopie));
+    }
+    nobody.p.setProcessEnvironment(umgebung);
     nobody.p.start(setpriv, {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
                              QStringLiteral("--clear-groups"), QStringLiteral("--"), probe, db, QStringLiteral("nobody")});
     QVERIFY2(nobody.warteAuf(QStringLiteral("geschrieben")), qPrintable(nobody.ausgabe));
